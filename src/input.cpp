@@ -1,0 +1,90 @@
+// input.cpp: button presses into command letters, menu steps and the end of the title wait.
+#include "input.h"
+
+#include <SDL/SDL.h>
+
+#include "output.h"
+#include "platform.h"
+
+// Takes the next button press off the queue into *button. Returns 0 when the queue is empty
+// and a press is pending, which ends the reader's call. Events that press no button are dropped.
+// With nothing pending the reader sleeps in SDL's wait rather than spin while the player thinks.
+static int next_press(int pending, int* button)
+{
+    SDL_Event event;
+    for (;;) {
+        if (!SDL_PollEvent(&event)) {
+            if (pending)
+                return 0;
+            if (!SDL_WaitEvent(&event))
+                continue;
+        }
+        *button = pressed_button(&event);
+        if (*button >= 0)
+            return 1;
+    }
+}
+
+static char command_letter(int button)
+{
+    switch (button) {
+    case GP2X_BUTTON_UP: return 'u';
+    case GP2X_BUTTON_LEFT: return 'l';
+    case GP2X_BUTTON_DOWN: return 'd';
+    case GP2X_BUTTON_RIGHT: return 'r';
+    case GP2X_BUTTON_START: return 'e';
+    case GP2X_BUTTON_B: return 'm';
+    case GP2X_BUTTON_Y: return 'n';
+    case GP2X_BUTTON_CLICK: return 'c';
+    default: return 0;
+    }
+}
+
+int input_gp2x(char* letter)
+{
+    // Of one batch of presses the last lettered one counts; a batch that ends on an
+    // unlettered press waits for a fresh one.
+    int pending = 0;
+    int button;
+    while (next_press(pending, &button)) {
+        char pressed = command_letter(button);
+        if (pressed)
+            *letter = pressed;
+        pending = pressed != 0;
+    }
+    return 0;
+}
+
+int input_menu()
+{
+    int pending = 0;
+    int button;
+    while (next_press(pending, &button)) {
+        switch (button) {
+        case GP2X_BUTTON_UP:
+            menu_position--;
+            pending = 1;
+            break;
+        case GP2X_BUTTON_DOWN:
+            menu_position++;
+            pending = 1;
+            break;
+        case GP2X_BUTTON_START:
+        case GP2X_BUTTON_B:
+        case GP2X_BUTTON_CLICK:
+            return 1;
+        default:
+            pending = 0;
+        }
+    }
+    return 0;
+}
+
+int key_loop()
+{
+    int pending = 0;
+    int button;
+    while (next_press(pending, &button))
+        pending = button == GP2X_BUTTON_START;
+    return 0;
+}

@@ -1,0 +1,11 @@
+// input.h: the button readers of the turn handlers, the menus and the title.
+#pragma once
+
+// Waits for a command letter ('u', 'd', 'l', 'r', 'c', 'm', 'n' or 'e') and stores it in *letter.
+int input_gp2x(char* letter);
+
+// Moves menu_position by the up and down presses of one batch (result 0), or reports a confirm (1).
+int input_menu();
+
+// Waits on the title until START has been pressed.
+int key_loop();

@@ -1,0 +1,40 @@
+// platform.h: what the GP2X gives the game: its button numbers, the desktop keys that stand in
+// for them, and its launcher.
+#pragma once
+
+#include <SDL/SDL.h>
+
+// Joystick 0 button numbers of the GP2X.
+enum {
+    GP2X_BUTTON_UP = 0,
+    GP2X_BUTTON_UPLEFT = 1,
+    GP2X_BUTTON_LEFT = 2,
+    GP2X_BUTTON_DOWNLEFT = 3,
+    GP2X_BUTTON_DOWN = 4,
+    GP2X_BUTTON_DOWNRIGHT = 5,
+    GP2X_BUTTON_RIGHT = 6,
+    GP2X_BUTTON_UPRIGHT = 7,
+    GP2X_BUTTON_START = 8,
+    GP2X_BUTTON_SELECT = 9,
+    GP2X_BUTTON_L = 10,
+    GP2X_BUTTON_R = 11,
+    GP2X_BUTTON_A = 12,
+    GP2X_BUTTON_B = 13,
+    GP2X_BUTTON_X = 14,
+    GP2X_BUTTON_Y = 15,
+    GP2X_BUTTON_VOLUP = 16,
+    GP2X_BUTTON_VOLDOWN = 17,
+    GP2X_BUTTON_CLICK = 18,
+    // A press that stands for no button of the console, such as an unmapped key.
+    GP2X_BUTTON_NONE = 19,
+};
+
+// 1 when desktop key presses count as button presses; GP2X builds turn it off.
+extern int keyboard_on;
+
+// The button number that an event presses, or -1 when the event presses no button.
+int pressed_button(const SDL_Event* event);
+
+// The console's launcher, started in place of the game when it exits.
+extern const char* const launcher_directory;
+extern const char* const launcher_path;

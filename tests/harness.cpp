@@ -1,0 +1,330 @@
+// harness.cpp: headless SDL, a start directory of plain-coloured pictures, presses and pixels.
+#include "harness.h"
+
+#include <SDL/SDL_ttf.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "game.h"
+#include "output.h"
+#include "platform.h"
+#include "png_write.h"
+
+int flips;
+std::function<void()> on_flip;
+int refused_width;
+int toggle_answer = -1;
+
+// Every flip of the game is counted, and a test may look at the screen just before it.
+extern "C" int __real_SDL_Flip(SDL_Surface* surface);
+extern "C" int __wrap_SDL_Flip(SDL_Surface* surface)
+{
+    if (on_flip)
+        on_flip();
+    flips++;
+    return __real_SDL_Flip(surface);
+}
+
+extern "C" SDL_Surface* __real_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
+extern "C" SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    if (refused_width && width == refused_width) {
+        SDL_SetError("No video mode large enough for %dx%d", width, height);
+        return nullptr;
+    }
+    return __real_SDL_SetVideoMode(width, height, bpp, flags);
+}
+
+extern "C" int __real_SDL_WM_ToggleFullScreen(SDL_Surface* surface);
+extern "C" int __wrap_SDL_WM_ToggleFullScreen(SDL_Surface* surface)
+{
+    if (toggle_answer >= 0)
+        return toggle_answer;
+    return __real_SDL_WM_ToggleFullScreen(surface);
+}
+
+// Name, colour. Values survive the 16-bit screen's 5-6-5 pixels unchanged.
+static const struct {
+    const char* name;
+    Colour colour;
+} picture_colours[] = {
+    {"title.png", {200, 0, 0}},        {"loading.png", {0, 0, 200}},
+    {"background.png", {96, 96, 96}},  {"white.png", {248, 248, 248}},
+    {"black.png", {16, 16, 16}},       {"unit_1.png", {248, 128, 0}},
+    {"unit_2.png", {248, 200, 0}},     {"unit_3.png", {128, 0, 128}},
+    {"unit_4.png", {200, 0, 200}},     {"cursor.png", {0, 200, 200}},
+    {"unit.png", {0, 128, 64}},        {"delete_text.png", {64, 0, 0}},
+    {"menu.png", {0, 64, 0}},          {"arrow.png", {248, 0, 96}},
+    {"config.png", {0, 0, 64}},        {"mode.png", {128, 128, 0}},
+    {"resolution.png", {0, 128, 128}}, {"fullscreen.png", {128, 64, 0}},
+    {"exit.png", {64, 128, 0}},        {"singleplayer.png", {200, 128, 128}},
+    {"multiplayer.png", {128, 200, 128}}, {"320x240.png", {128, 128, 200}},
+    {"800x600.png", {200, 200, 128}},  {"on.png", {128, 200, 200}},
+    {"off.png", {200, 128, 200}},
+};
+
+Colour picture_colour(const std::string& name)
+{
+    for (const auto& picture : picture_colours)
+        if (name == picture.name)
+            return picture.colour;
+    ADD_FAILURE() << "no test picture " << name;
+    return {0, 0, 0};
+}
+
+static void write_plain_png(const std::string& path, const std::string& name, int w, int h)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
+    Colour colour = picture_colour(name);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+    write_png((path + "/" + name).c_str(), surface, 0);
+    SDL_FreeSurface(surface);
+}
+
+void write_picture_set(const std::string& start_directory)
+{
+    struct Layout {
+        const char* directory;
+        int w, h, place;
+    };
+    for (Layout layout : {Layout{"img/320x240", 320, 240, 25}, Layout{"img/800x600", 800, 600, 50}}) {
+        std::string dir = start_directory + "/" + layout.directory;
+        std::filesystem::create_directories(dir + "/img");
+        for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png"})
+            write_plain_png(dir, name, layout.w, layout.h);
+        for (const char* name : {"white.png", "black.png", "unit_1.png", "unit_2.png", "unit_3.png",
+                                 "unit_4.png", "cursor.png", "unit.png"})
+            write_plain_png(dir, name, layout.place, layout.place);
+        write_plain_png(dir, "delete_text.png", layout.w, 20);
+        write_plain_png(dir, "arrow.png", 10, 8);
+        for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",
+                                 "singleplayer.png", "multiplayer.png", "320x240.png",
+                                 "800x600.png", "on.png", "off.png"})
+            write_plain_png(dir, name, 24, 10);
+        std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                        dir + "/font.ttf");
+        SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xff0000, 0xff00, 0xff, 0);
+        SDL_SaveBMP(icon, (dir + "/img/icon.bmp").c_str());
+        SDL_FreeSurface(icon);
+    }
+}
+
+std::string make_start_directory()
+{
+    char name[] = "/tmp/korvan-test-XXXXXX";
+    std::string directory = mkdtemp(name);
+    write_picture_set(directory);
+    EXPECT_EQ(0, chdir(directory.c_str()));
+    return directory;
+}
+
+void install_layout(int width)
+{
+    screen_width = width == 800 ? 320 : 0;
+    switch_resolution();
+}
+
+static Uint32 screen_pixel(int x, int y)
+{
+    const Uint8* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+    return reinterpret_cast<const Uint16*>(row)[x];
+}
+
+static Uint32 mapped(const Colour& colour)
+{
+    return SDL_MapRGB(screen->format, colour.r, colour.g, colour.b);
+}
+
+bool shows(int x, int y, const std::string& picture)
+{
+    return screen_pixel(x, y) == mapped(picture_colour(picture));
+}
+
+std::string picture_at(int x, int y)
+{
+    Uint32 pixel = screen_pixel(x, y);
+    for (const auto& picture : picture_colours)
+        if (pixel == mapped(picture.colour))
+            return picture.name;
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+    std::ostringstream text;
+    text << "?(" << int(r) << "," << int(g) << "," << int(b) << ")";
+    return text.str();
+}
+
+std::string picture_on_square(int x, int y)
+{
+    return picture_at(field_start_x + place_size * (x - 1) + 1, field_start_y + place_size * (y - 1) + 1);
+}
+
+int pixels_unlike(int x, int y, int w, int h, const std::string& picture)
+{
+    int count = 0;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            count += !shows(i, j, picture);
+    return count;
+}
+
+void press(std::initializer_list<int> buttons)
+{
+    for (int button : buttons) {
+        SDL_Event event = {};
+        event.type = SDL_JOYBUTTONDOWN;
+        event.jbutton.which = 0;
+        event.jbutton.button = Uint8(button);
+        event.jbutton.state = SDL_PRESSED;
+        SDL_PushEvent(&event);
+    }
+}
+
+void press_key(SDLKey key)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+static int queued_events()
+{
+    SDL_Event events[8];
+    return SDL_PeepEvents(events, 8, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+struct Button_feeder::State {
+    std::vector<std::vector<int>> batches;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+Button_feeder::Button_feeder(std::vector<std::vector<int>> batches) : state(new State)
+{
+    state->batches = std::move(batches);
+    state->thread = std::thread([s = state] {
+        using namespace std::chrono_literals;
+        for (const std::vector<int>& batch : s->batches) {
+            // A batch goes in once the queue has stayed empty for a moment: the reader that took
+            // the last one has returned by then, so the two never meet in one batch.
+            for (int quiet = 0; quiet < 3 && !s->stop;) {
+                std::this_thread::sleep_for(10ms);
+                quiet = queued_events() == 0 ? quiet + 1 : 0;
+            }
+            if (s->stop)
+                return;
+            for (int button : batch)
+                press({button});
+        }
+        s->done = true;
+    });
+}
+
+bool Button_feeder::done() const
+{
+    return state->done;
+}
+
+Button_feeder::~Button_feeder()
+{
+    state->stop = true;
+    state->thread.join();
+    delete state;
+}
+
+std::string board_text()
+{
+    std::string text;
+    for (int y = 1; y <= 8; y++) {
+        for (int x = 1; x <= 8; x++)
+            text += char('0' + field[x][y]);
+        text += '\n';
+    }
+    return text;
+}
+
+void set_board(const std::string& rows)
+{
+    int square = 0;
+    for (char c : rows) {
+        if (c < '0' || c > '9')
+            continue;
+        field[square % 8 + 1][square / 8 + 1] = c - '0';
+        square++;
+    }
+    EXPECT_EQ(64, square) << "a board needs 64 squares";
+}
+
+void clear_game()
+{
+    new_game();
+    fill_array(EMPTY);
+    unit_x = unit_y = moved_x = moved_y = beat_k = 0;
+}
+
+std::string log_of(const std::function<void()>& statement)
+{
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    statement();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "<missing>";
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+static void drop_queued_events()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+void Headless::SetUp()
+{
+    start_directory = make_start_directory();
+    std::memset(field, 0, sizeof field);
+    player = cursor_x = cursor_y = unit_x = unit_y = moved_x = moved_y = 0;
+    moved_k = beat_k = player_white = player_black = mode = 0;
+    menu_position = fullscreen = 0;
+    status_line[0] = '\0';
+    keyboard_on = 1;
+    refused_width = 0;
+    toggle_answer = -1;
+    on_flip = nullptr;
+    locate_save_file();
+    install_layout(320);
+    flips = 0;
+    drop_queued_events();
+}
+
+void Headless::TearDown()
+{
+    on_flip = nullptr;
+    drop_queued_events();
+    EXPECT_EQ(0, chdir("/"));
+    std::filesystem::remove_all(start_directory);
+}

@@ -1,0 +1,164 @@
+// input_test.cpp: button presses into command letters, menu steps and the end of the title wait.
+#include "harness.h"
+
+#include "game.h"
+#include "input.h"
+#include "output.h"
+#include "platform.h"
+
+using InputTest = Headless;
+
+static char read_letter()
+{
+    char letter = 0;
+    input_gp2x(&letter);
+    return letter;
+}
+
+static void push_event(Uint8 type)
+{
+    SDL_Event event = {};
+    event.type = type;
+    if (type == SDL_JOYBUTTONUP)
+        event.jbutton.button = GP2X_BUTTON_B;
+    SDL_PushEvent(&event);
+}
+
+static const struct {
+    int button;
+    char letter; // 0: the press cancels
+} gp2x_buttons[] = {
+    {0, 'u'}, {1, 0},  {2, 'l'}, {3, 0},  {4, 'd'},  {5, 0},  {6, 'r'},  {7, 0},  {8, 'e'}, {9, 0},
+    {10, 0},  {11, 0}, {12, 0},  {13, 'm'}, {14, 0}, {15, 'n'}, {16, 0}, {17, 0}, {18, 'c'},
+    {19, 0},  {200, 0},
+};
+
+TEST_F(InputTest, EachLetteredButtonGivesItsLetter)
+{
+    for (auto b : gp2x_buttons) {
+        if (!b.letter)
+            continue;
+        press({b.button});
+        EXPECT_EQ(b.letter, read_letter()) << "button " << b.button;
+    }
+}
+
+TEST_F(InputTest, AnUnletteredPressAtTheEndOfABatchKeepsTheReaderWaiting)
+{
+    for (auto b : gp2x_buttons) {
+        if (b.letter)
+            continue;
+        Button_feeder feeder({{GP2X_BUTTON_B, b.button}, {GP2X_BUTTON_RIGHT}});
+        EXPECT_EQ('r', read_letter()) << "after B and button " << b.button;
+        EXPECT_TRUE(feeder.done()) << "button " << b.button << " did not cancel B";
+    }
+}
+
+TEST_F(InputTest, OfOneBatchOnlyTheLastLetteredPressCounts)
+{
+    cursor_x = 2, cursor_y = 2;
+    press({GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT});
+    char letter = read_letter();
+    EXPECT_EQ('r', letter);
+    move_cursor(letter);
+    EXPECT_EQ(3, cursor_x) << "three presses in one batch move the cursor once";
+
+    press({GP2X_BUTTON_UP, GP2X_BUTTON_SELECT, GP2X_BUTTON_DOWN});
+    EXPECT_EQ('d', read_letter());
+}
+
+TEST_F(InputTest, ReleasesMouseAndDisabledKeysNeverEndAWait)
+{
+    keyboard_on = 0;
+    push_event(SDL_JOYBUTTONUP);
+    push_event(SDL_MOUSEMOTION);
+    push_event(SDL_MOUSEBUTTONDOWN);
+    push_event(SDL_ACTIVEEVENT);
+    press_key(SDLK_RETURN);
+    press_key(SDLK_ESCAPE);
+    Button_feeder feeder({{}, {GP2X_BUTTON_CLICK}});
+    EXPECT_EQ('c', read_letter());
+    EXPECT_TRUE(feeder.done());
+
+    push_event(SDL_JOYBUTTONUP);
+    press_key(SDLK_ESCAPE);
+    Button_feeder title({{}, {GP2X_BUTTON_START}});
+    key_loop();
+    EXPECT_TRUE(title.done());
+}
+
+TEST_F(InputTest, DesktopKeysStandForTheConsoleButtons)
+{
+    const struct {
+        SDLKey key;
+        char letter;
+    } keys[] = {{SDLK_UP, 'u'},     {SDLK_LEFT, 'l'},   {SDLK_DOWN, 'd'}, {SDLK_RIGHT, 'r'},
+                {SDLK_ESCAPE, 'e'}, {SDLK_RETURN, 'm'}, {SDLK_n, 'n'},    {SDLK_SPACE, 'c'}};
+    for (auto k : keys) {
+        press_key(k.key);
+        EXPECT_EQ(k.letter, read_letter()) << "key " << k.key;
+    }
+    // Any other key is a press without a letter.
+    press_key(SDLK_RETURN);
+    press_key(SDLK_a);
+    Button_feeder feeder({{}, {GP2X_BUTTON_UP}});
+    EXPECT_EQ('u', read_letter());
+    EXPECT_TRUE(feeder.done());
+}
+
+TEST_F(InputTest, MenuStepsCountEveryPressOfABatch)
+{
+    menu_position = 1;
+    press({GP2X_BUTTON_UP, GP2X_BUTTON_UP});
+    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(-1, menu_position);
+
+    menu_position = 3;
+    press({GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_UP});
+    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(4, menu_position);
+
+    keyboard_on = 1;
+    press_key(SDLK_DOWN);
+    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(5, menu_position);
+}
+
+TEST_F(InputTest, AConfirmReturnsAtOnceAndLeavesTheRestQueued)
+{
+    for (int confirm : {GP2X_BUTTON_START, GP2X_BUTTON_B, GP2X_BUTTON_CLICK}) {
+        menu_position = 2;
+        press({GP2X_BUTTON_UP, confirm, GP2X_BUTTON_DOWN});
+        EXPECT_EQ(1, input_menu()) << "button " << confirm;
+        EXPECT_EQ(1, menu_position);
+        // The down press waits for the next reader.
+        EXPECT_EQ(0, input_menu());
+        EXPECT_EQ(2, menu_position);
+    }
+    for (SDLKey key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE}) {
+        press_key(key);
+        EXPECT_EQ(1, input_menu()) << "key " << key;
+    }
+}
+
+TEST_F(InputTest, AMoveFollowedByAnotherButtonKeepsTheMenuWaiting)
+{
+    menu_position = 2;
+    Button_feeder feeder({{GP2X_BUTTON_UP, GP2X_BUTTON_A}, {GP2X_BUTTON_B}});
+    EXPECT_EQ(1, input_menu());
+    EXPECT_EQ(1, menu_position) << "the confirm acts on the moved selection";
+    EXPECT_TRUE(feeder.done());
+}
+
+TEST_F(InputTest, TheTitleWaitsForStartAsTheLastPressOfABatch)
+{
+    press({GP2X_BUTTON_B, GP2X_BUTTON_START});
+    key_loop();
+
+    Button_feeder feeder({{GP2X_BUTTON_START, GP2X_BUTTON_B}, {GP2X_BUTTON_UP}, {GP2X_BUTTON_START}});
+    key_loop();
+    EXPECT_TRUE(feeder.done()) << "START followed by another button does not end the wait";
+
+    press_key(SDLK_ESCAPE);
+    key_loop();
+}
