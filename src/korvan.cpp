@@ -16,10 +16,7 @@ void start_up(int argument_count)
 {
     Uint32 subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                         SDL_INIT_EVENTTHREAD;
-    // SDL stops at the first subsystem that fails: a machine without a sound card must still
-    // get its joystick.
-    if (SDL_Init(subsystems) < 0)
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_Init(subsystems);
     TTF_Init();
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
 

@@ -164,6 +164,8 @@ void menu()
 {
     SDL_Surface* menu_picture = load_picture("menu.png");
     SDL_Surface* arrow = load_picture("arrow.png");
+    // Start-up puts the selection on entry 1; a selection never set must not point off the menu.
+    wrap_menu_position(6);
     for (;;) {
         int arrow_x, arrow_y;
         menu_arrow(menu_position, &arrow_x, &arrow_y);
