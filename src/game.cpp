@@ -288,7 +288,9 @@ int save()
     if (written && rename(new_path, save_file()) != 0)
         written = 0;
     if (!written) {
-        remove(new_path);
+        // Only a new file this save opened is taken away; the old game stays as it was.
+        if (file)
+            remove(new_path);
         printf("Failed!\n");
         return 0;
     }
