@@ -222,7 +222,7 @@ void switch_resolution()
     report_video_mode_failure();
     // A switch from a running layout goes back to it rather than leave the game without a screen.
     if (had_screen) {
-        enter_directory("../../");
+        return_to_start_directory();
         install_layout(screen_width == 320);
         if (screen) {
             printf("Conf: Back to %d * %d\n", screen_width, screen_height);
@@ -245,13 +245,21 @@ void switch_resolution()
 }
 
 char save_path[4096];
+static char start_path[sizeof save_path];
 
 void locate_save_file()
 {
-    if (!getcwd(save_path, sizeof save_path - sizeof "/korvan.sav"))
-        save_path[0] = '\0';
-    else
+    if (!getcwd(start_path, sizeof start_path - sizeof "/korvan.sav"))
+        start_path[0] = '\0';
+    strcpy(save_path, start_path);
+    if (save_path[0])
         strcat(save_path, "/korvan.sav");
+}
+
+void return_to_start_directory()
+{
+    // "../../" leads there only from inside a picture directory: a missing one was never entered.
+    enter_directory(start_path[0] ? start_path : "../../");
 }
 
 // Until the start directory is known, the save sits two levels above the picture directory.

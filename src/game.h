@@ -60,6 +60,8 @@ void switch_resolution();
 // The save file, fixed in the start directory once the program starts.
 extern char save_path[4096];
 void locate_save_file();
+// Goes back to the start directory from the picture directory, as a layout switch needs.
+void return_to_start_directory();
 // Both log "OK!" on success and return 1; a failure logs "Failed!", returns 0 and changes nothing.
 int save();
 int load();

@@ -306,7 +306,7 @@ void config()
             } else if (menu_position == 2) {
                 printf("Conf: Switch Resolution to %s\n",
                        screen_width == 320 ? "800 * 600" : "320 * 240");
-                enter_directory("../../");
+                return_to_start_directory();
                 switch_resolution();
                 // The new mode opens in a window; the display must stay as the menu shows it.
                 if (fullscreen == 1 && !toggle_fullscreen())
