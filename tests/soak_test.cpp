@@ -60,7 +60,7 @@ int seen_button(const Press& press)
     return press.kind == Press::release ? -1 : press.button;
 }
 
-// The command letters of the buttons, as the player's manual gives them.
+// The command letter each button stands for, written out apart from the game's own table.
 char letter_of(int button)
 {
     switch (button) {
@@ -339,6 +339,9 @@ private:
 
     std::vector<std::string> new_log_lines();
     void check_command(const Position& before, bool turn_command, bool computer_command);
+    void check_turn_command(const Position& before, const Position& after, bool turn_command,
+                            bool computer_command);
+    void check_screen_shows_board();
     void check_screen_and_settings(const char* when);
     void check_save_round_trip();
     std::string report(const std::string& failure);
@@ -922,15 +925,19 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
         if (kings_after > kings_before)
             seen.kings += kings_after - kings_before;
     }
+    check_turn_command(before, after, turn_command, computer_command);
+    check_screen_shows_board();
+}
 
-    // The turn commands, by the letter that the presses make.
+// What the command letter that the presses make does to the turn, and the computer's turn.
+void Soak::check_turn_command(const Position& before, const Position& after, bool turn_command,
+                              bool computer_command)
+{
     if (computer_command) {
+        Position expected = before;
+        expected.values[0] = 1;
         if (player != 1 || std::string(status_line) != "Computer Player not supported!" ||
-            !same_game(after, [&] {
-                Position p = before;
-                p.values[0] = 1;
-                return p;
-            }()))
+            !same_game(after, expected))
             throw Failure("the computer's turn did more than give the turn back to white");
     } else if (turn_command && letter.letter != 'e') {
         int side = before.values[0];
@@ -985,8 +992,12 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
             }
         }
     }
+}
 
-    // The screen shows the board as it stands, but for the cursor and the chosen unit's mark.
+// The screen shows the board as it stands, but for the cursor and the chosen unit's mark; the
+// working directory stays the layout's picture directory, whatever was switched.
+void Soak::check_screen_shows_board()
+{
     if (shown() != Shown::board)
         throw Failure("after a command the screen shows " + picture_at(1, 1) + ", not the board");
     if (screen->w != expected_width)
@@ -1001,7 +1012,6 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
                               ") shows " + picture_on_square(x, y) + " instead of " + picture);
         }
 
-    // The working directory stays the layout's picture directory, whatever was switched.
     char directory[4096];
     std::string expected =
         start_directory + (screen_width == 800 ? "/img/800x600" : "/img/320x240");
@@ -1134,7 +1144,7 @@ using SoakTest = Headless;
 
 TEST_F(SoakTest, LongRandomPlayKeepsEveryPromise)
 {
-    long commands = environment_number("KORVAN_SOAK_COMMANDS", 8000);
+    long commands = environment_number("KORVAN_SOAK_COMMANDS", 10000);
     unsigned seed = unsigned(environment_number("KORVAN_SOAK_SEED", 1));
     // Every save is written through to the disk; on a memory disk that costs the run nothing.
     std::string directory = start_directory;
