@@ -175,16 +175,23 @@ int pixels_unlike(int x, int y, int w, int h, const std::string& picture)
     return count;
 }
 
+// Adds a batch to the queue in one step: a reader on another thread never finds half of it.
+static void push_presses(const int* buttons, size_t count)
+{
+    std::vector<SDL_Event> events(count);
+    for (size_t i = 0; i < count; i++) {
+        events[i].type = SDL_JOYBUTTONDOWN;
+        events[i].jbutton.which = 0;
+        events[i].jbutton.button = Uint8(buttons[i]);
+        events[i].jbutton.state = SDL_PRESSED;
+    }
+    if (count)
+        SDL_PeepEvents(events.data(), int(count), SDL_ADDEVENT, 0);
+}
+
 void press(std::initializer_list<int> buttons)
 {
-    for (int button : buttons) {
-        SDL_Event event = {};
-        event.type = SDL_JOYBUTTONDOWN;
-        event.jbutton.which = 0;
-        event.jbutton.button = Uint8(button);
-        event.jbutton.state = SDL_PRESSED;
-        SDL_PushEvent(&event);
-    }
+    push_presses(buttons.begin(), buttons.size());
 }
 
 void press_key(SDLKey key)
@@ -223,8 +230,7 @@ Button_feeder::Button_feeder(std::vector<std::vector<int>> batches) : state(new 
             }
             if (s->stop)
                 return;
-            for (int button : batch)
-                press({button});
+            push_presses(batch.data(), batch.size());
         }
         s->done = true;
     });
