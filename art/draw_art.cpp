@@ -280,11 +280,12 @@ struct Font {
 };
 
 static std::string font_path;
+// Each size and weight is opened once and closed when the drawing is done.
+static std::map<std::pair<int, bool>, TTF_Font*> open_fonts;
 
 static Font font(int size, bool bold = false)
 {
-    static std::map<std::pair<int, bool>, TTF_Font*> open;
-    TTF_Font*& ttf = open[{size, bold}];
+    TTF_Font*& ttf = open_fonts[{size, bold}];
     if (!ttf) {
         ttf = TTF_OpenFont(font_path.c_str(), size);
         if (!ttf) {
@@ -1131,5 +1132,8 @@ int main(int argc, char** argv)
     make_directory(argv[1]);
     draw_layout(argv[1], small_layout);
     draw_layout(argv[1], large_layout);
+    for (auto& open : open_fonts)
+        TTF_CloseFont(open.second);
+    TTF_Quit();
     return failures ? 1 : 0;
 }
