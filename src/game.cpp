@@ -354,6 +354,20 @@ static int parse_game(const char* text, const char* end, int board[9][9], int va
     return text == end;
 }
 
+int load_game(const char* text, size_t length)
+{
+    int board[9][9] = {};
+    int values[7];
+    if (!parse_game(text, text + length, board, values))
+        return 0;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            field[x][y] = board[x][y];
+    for (int i = 0; i < 7; i++)
+        *trailing_values[i] = values[i];
+    return 1;
+}
+
 int load()
 {
     char text[128];
@@ -363,17 +377,11 @@ int load()
         length = fread(text, 1, sizeof text, file);
         fclose(file);
     }
-    int board[9][9] = {};
-    int values[7];
-    if (!file || length == sizeof text || !parse_game(text, text + length, board, values)) {
+    // A file that fills the buffer is longer than any game save writes.
+    if (!file || length == sizeof text || !load_game(text, length)) {
         printf("Failed!\n");
         return 0;
     }
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            field[x][y] = board[x][y];
-    for (int i = 0; i < 7; i++)
-        *trailing_values[i] = values[i];
     printf("OK!\n");
     return 1;
 }

@@ -65,6 +65,9 @@ void return_to_start_directory();
 // Both log "OK!" on success and return 1; a failure logs "Failed!", returns 0 and changes nothing.
 int save();
 int load();
+// Sets the board and the seven saved values from the text of a save file, if save could have
+// written it (a line feed after the last value allowed): returns 1, or 0 and changes nothing.
+int load_game(const char* text, size_t length);
 
 // Leaves the game for the console's launcher.
 [[noreturn]] void nexit();
