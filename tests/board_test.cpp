@@ -1,10 +1,13 @@
 // board_test.cpp: the starting position, the board's geometry and the cursor's wrap-around.
 #include "harness.h"
 
+#include <cstring>
+
 #include "game.h"
 
 TEST(NewGame, SetsUpTwelveMenASideOnTheBlackSquares)
 {
+    std::memset(field, 0, sizeof field); // as the program starts
     unit_x = 3, unit_y = 4, beat_k = 1, moved_x = 5, moved_y = 6, moved_k = 1, player = 2;
     new_game();
     EXPECT_EQ("01010101\n"
@@ -34,6 +37,7 @@ TEST(NewGame, SetsUpTwelveMenASideOnTheBlackSquares)
 
 TEST(FillArray, FillsTheBoardButNotItsBorder)
 {
+    std::memset(field, 0, sizeof field);
     fill_array(4);
     for (int x = 0; x <= 8; x++)
         for (int y = 0; y <= 8; y++)
