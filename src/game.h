@@ -57,7 +57,8 @@ void enter_directory(const char* path);
 // Must be called from the start directory; leaves the working directory in the picture directory.
 void switch_resolution();
 
-// The save file, fixed in the start directory once the program starts.
+// The save file, fixed in the start directory once the program starts. locate_save_file also
+// remembers that directory, for the layout switch to come back to.
 extern char save_path[4096];
 void locate_save_file();
 // Goes back to the start directory from the picture directory, as a layout switch needs.
