@@ -198,8 +198,9 @@ static const Layout_value layout_table[] = {
 // Stores the table, enters the picture directory, opens the video mode and the font.
 static void install_layout(int large)
 {
-    for (const Layout_value& value : layout_table)
-        *value.global = large ? value.large : value.small;
+    int count = sizeof layout_table / sizeof layout_table[0];
+    for (int i = 0; i < count; i++)
+        *layout_table[i].global = large ? layout_table[i].large : layout_table[i].small;
     enter_directory(large ? "img/800x600/" : "img/320x240/");
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
     if (font)
@@ -215,7 +216,7 @@ static void report_video_mode_failure()
 
 void switch_resolution()
 {
-    int had_screen = screen != nullptr;
+    int had_screen = screen != NULL;
     install_layout(screen_width == 320);
     if (screen)
         return;
@@ -234,13 +235,13 @@ void switch_resolution()
     exit(1);
 }
 
-[[noreturn]] void nexit()
+void nexit()
 {
     SDL_Quit();
     enter_directory(launcher_directory);
     // The launcher replaces this process: what the log holds must be written first.
     fflush(stdout);
-    execl(launcher_path, launcher_path, (char*)nullptr);
+    execl(launcher_path, launcher_path, (char*)NULL);
     exit(0);
 }
 
@@ -279,8 +280,8 @@ static int write_game(FILE* file)
             fprintf(file, "%d", field[x][y]);
         fputc('\n', file);
     }
-    for (int* value : trailing_values)
-        fprintf(file, "%d", *value);
+    for (int i = 0; i < 7; i++)
+        fprintf(file, "%d", *trailing_values[i]);
     return !ferror(file);
 }
 

@@ -71,4 +71,4 @@ int load();
 int load_game(const char* text, size_t length);
 
 // Leaves the game for the console's launcher.
-[[noreturn]] void nexit();
+void nexit() __attribute__((noreturn));

@@ -31,7 +31,7 @@ void start_up(int argument_count)
     if (icon_file) {
         SDL_Surface* icon = SDL_LoadBMP_RW(icon_file, 1);
         if (icon)
-            SDL_WM_SetIcon(icon, nullptr);
+            SDL_WM_SetIcon(icon, NULL);
         SDL_FreeSurface(icon);
     }
     SDL_ShowCursor(0);

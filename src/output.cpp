@@ -18,14 +18,14 @@ static SDL_Surface* load_picture(const char* name)
 {
     SDL_RWops* file = SDL_RWFromFile(name, "rb");
     if (!file)
-        return nullptr;
+        return NULL;
     return IMG_LoadTyped_RW(file, 1, const_cast<char*>("PNG"));
 }
 
 static int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
-    return SDL_BlitSurface(picture, nullptr, target, &position);
+    return SDL_BlitSurface(picture, NULL, target, &position);
 }
 
 static void draw_picture(const char* name, SDL_Surface* target, int x, int y)
@@ -131,7 +131,7 @@ void output(const char* text)
     snprintf(status_line, sizeof status_line, "%s", text);
     SDL_Color white = {255, 255, 255, 0};
     SDL_Color black = {0, 0, 0, 0};
-    SDL_Surface* rendered = font ? TTF_RenderUTF8_Shaded(font, text, white, black) : nullptr;
+    SDL_Surface* rendered = font ? TTF_RenderUTF8_Shaded(font, text, white, black) : NULL;
     draw_picture("delete_text.png", screen, info_text_x, info_text_y);
     flip();
     blit(rendered, screen, info_text_x, info_text_y);
@@ -177,7 +177,7 @@ void menu()
         if (!confirmed)
             continue;
 
-        const char* failure = nullptr;
+        const char* failure = NULL;
         switch (menu_position) {
         case 1:
             printf("Menu: Return to Game\n");
@@ -244,14 +244,14 @@ static const char* resolution_picture()
 {
     if (screen_width == 800)
         return "800x600.png";
-    return screen_width == 320 ? "320x240.png" : nullptr;
+    return screen_width == 320 ? "320x240.png" : NULL;
 }
 
 static const char* fullscreen_picture()
 {
     if (fullscreen == 1)
         return "on.png";
-    return fullscreen == 0 ? "off.png" : nullptr;
+    return fullscreen == 0 ? "off.png" : NULL;
 }
 
 // Draws one value picture and presents the screen.
@@ -271,8 +271,8 @@ static int toggle_fullscreen()
 void config()
 {
     int saved_position = menu_position;
-    SDL_Surface* arrow = nullptr;
-    SDL_Surface* config_picture = nullptr;
+    SDL_Surface* arrow = NULL;
+    SDL_Surface* config_picture = NULL;
     int open = 1;
     while (open) {
         // (Re)opening, also after a switch of the resolution: the labels are composed once.
@@ -281,8 +281,9 @@ void config()
         SDL_FreeSurface(config_picture);
         arrow = load_picture("arrow.png");
         config_picture = load_picture("config.png");
-        for (const Config_row& row : config_rows)
-            draw_picture(row.label, config_picture, *row.label_x, *row.label_y);
+        for (int i = 0; i < 4; i++)
+            draw_picture(config_rows[i].label, config_picture, *config_rows[i].label_x,
+                         *config_rows[i].label_y);
 
         for (;;) {
             const Config_row& row = config_rows[menu_position - 1];

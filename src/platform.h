@@ -26,7 +26,7 @@ enum {
     GP2X_BUTTON_VOLDOWN = 17,
     GP2X_BUTTON_CLICK = 18,
     // A press that stands for no button of the console, such as an unmapped key.
-    GP2X_BUTTON_NONE = 19,
+    GP2X_BUTTON_NONE = 19
 };
 
 // 1 when desktop key presses count as button presses; GP2X builds turn it off.
