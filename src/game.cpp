@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output.h"
@@ -62,6 +63,12 @@ void enter_directory(const char* path)
     if (chdir(path) != 0) {
         // A directory that cannot be entered leaves the working directory where it was.
     }
+}
+
+int is_regular_file(const char* path)
+{
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 static int sign(int value)
@@ -205,7 +212,8 @@ static void install_layout(int large)
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
     if (font)
         TTF_CloseFont(font);
-    font = TTF_OpenFont("font.ttf", font_size);
+    // A font that is no plain file counts as missing: a FIFO would keep the game waiting.
+    font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", font_size) : NULL;
 }
 
 static void report_video_mode_failure()

@@ -52,6 +52,8 @@ extern TTF_Font* font;
 
 // Changes the working directory; on failure it stays where it was.
 void enter_directory(const char* path);
+// 1 when path leads to a plain file: a FIFO, device or directory counts as missing.
+int is_regular_file(const char* path);
 
 // Installs the other layout: 800 x 600 after 320 x 240, 320 x 240 after anything else.
 // Must be called from the start directory; leaves the working directory in the picture directory.
