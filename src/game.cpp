@@ -1,9 +1,13 @@
-// game.cpp: the board model, a new game, the cursor, the king's path test and the layout switch.
+// game.cpp: the board model, a new game, the cursor, the king's path test, the layout switch and
+// the save file.
 #include "game.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output.h"
@@ -62,6 +66,12 @@ void enter_directory(const char* path)
     if (chdir(path) != 0) {
         // A directory that cannot be entered leaves the working directory where it was.
     }
+}
+
+int is_regular_file(const char* path)
+{
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 static int sign(int value)
@@ -205,7 +215,8 @@ static void install_layout(int large)
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
     if (font)
         TTF_CloseFont(font);
-    font = TTF_OpenFont("font.ttf", font_size);
+    // A font that is no plain file counts as missing: a FIFO would keep the game waiting.
+    font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", font_size) : NULL;
 }
 
 static void report_video_mode_failure()
@@ -245,75 +256,49 @@ void nexit()
     exit(0);
 }
 
-char save_path[4096];
-static char start_path[sizeof save_path];
+char* save_path;
+static char* start_path;
+
+// A new string of the two texts one after the other; NULL when memory runs out.
+static char* joined(const char* first, const char* second)
+{
+    char* text = static_cast<char*>(malloc(strlen(first) + strlen(second) + 1));
+    if (text) {
+        strcpy(text, first);
+        strcat(text, second);
+    }
+    return text;
+}
 
 void locate_save_file()
 {
-    if (!getcwd(start_path, sizeof start_path - sizeof "/korvan.sav"))
-        start_path[0] = '\0';
-    strcpy(save_path, start_path);
-    if (save_path[0])
-        strcat(save_path, "/korvan.sav");
+    // getcwd allocates a start directory of any length: a long one never moves the save.
+    free(start_path);
+    free(save_path);
+    start_path = getcwd(NULL, 0);
+    save_path = start_path ? joined(start_path, "/korvan.sav") : NULL;
 }
 
 void return_to_start_directory()
 {
     // "../../" leads there only from inside a picture directory: a missing one was never entered.
-    enter_directory(start_path[0] ? start_path : "../../");
-}
-
-// Until the start directory is known, the save sits two levels above the picture directory.
-static const char* save_file()
-{
-    return save_path[0] ? save_path : "../../korvan.sav";
+    // It is the way back too from a start directory longer than chdir takes.
+    if (!start_path || chdir(start_path) != 0)
+        enter_directory("../../");
 }
 
 // The seven values after the board, in the order of the file.
 static int* const trailing_values[] = {&player, &player_white, &player_black, &moved_x,
                                        &moved_y, &moved_k, &beat_k};
 
-static int write_game(FILE* file)
-{
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            fprintf(file, "%d", field[x][y]);
-        fputc('\n', file);
-    }
-    for (int i = 0; i < 7; i++)
-        fprintf(file, "%d", *trailing_values[i]);
-    return !ferror(file);
-}
-
-int save()
-{
-    // The new game is written beside the old one and replaces it only once it is safely on disk.
-    char new_path[sizeof save_path + 4];
-    snprintf(new_path, sizeof new_path, "%s.new", save_file());
-    FILE* file = fopen(new_path, "w");
-    int written = file && write_game(file) && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (file && fclose(file) != 0)
-        written = 0;
-    if (written && rename(new_path, save_file()) != 0)
-        written = 0;
-    if (!written) {
-        // Only a new file this save opened is taken away; the old game stays as it was.
-        if (file)
-            remove(new_path);
-        printf("Failed!\n");
-        return 0;
-    }
-    printf("OK!\n");
-    return 1;
-}
-
-// The lowest and highest value that the game gives each trailing value.
+// The lowest and highest value of each trailing value that the file can carry: the counters
+// go as low as one digit after a minus sign allows.
 struct Value_range {
     int lowest;
     int highest;
 };
 
-static const Value_range trailing_ranges[] = {{1, 2}, {-4, 8}, {-4, 8}, {0, 8},
+static const Value_range trailing_ranges[] = {{1, 2}, {-9, 8}, {-9, 8}, {0, 8},
                                               {0, 8}, {0, 1}, {0, 1}};
 
 // Reads one trailing value: a digit, or a minus sign and a digit.
@@ -369,17 +354,189 @@ int load_game(const char* text, size_t length)
     return 1;
 }
 
+// Room for the game's text with the longest int, "-2147483648", in every place.
+enum { GAME_TEXT_SIZE = 71 * 12 };
+
+// The board row by row, each code and each trailing value as decimal text ("%d"), a line feed
+// after each row and nothing after the last value. Returns the length.
+static size_t write_game(char* text)
+{
+    size_t length = 0;
+    for (int y = 1; y <= 8; y++) {
+        for (int x = 1; x <= 8; x++)
+            length += sprintf(text + length, "%d", field[x][y]);
+        text[length++] = '\n';
+    }
+    for (int i = 0; i < 7; i++)
+        length += sprintf(text + length, "%d", *trailing_values[i]);
+    return length;
+}
+
+// The directory part of a path, without its last slash: "." for a bare name, "/" at the root.
+static char* directory_of(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    if (!slash)
+        return joined(".", "");
+    char* directory = joined(path, "");
+    if (directory)
+        directory[slash == path ? 1 : slash - path] = '\0';
+    return directory;
+}
+
+// What a symbolic link holds, as a new string; NULL when it cannot be read.
+static char* link_text(const char* path, size_t size)
+{
+    for (size = size < 64 ? 64 : size + 1;; size *= 2) {
+        char* text = static_cast<char*>(malloc(size));
+        if (!text)
+            return NULL;
+        ssize_t length = readlink(path, text, size);
+        if (length >= 0 && size_t(length) < size) {
+            text[length] = '\0';
+            return text;
+        }
+        free(text);
+        if (length < 0)
+            return NULL;
+    }
+}
+
+// The file that path leads to once every symbolic link on the way is followed, as a new string:
+// a save replaces that file, so a link stays a link. A link that leads nowhere names a file to
+// create, if its directory exists. NULL for a link that cannot be read or a loop of links.
+static char* final_target(const char* path)
+{
+    char* name = joined(path, "");
+    for (int links = 0; name; links++) {
+        struct stat status;
+        if (lstat(name, &status) != 0 || !S_ISLNK(status.st_mode))
+            return name;
+        char* text = links < 40 ? link_text(name, status.st_size) : NULL;
+        char* next = NULL;
+        if (text && text[0] != '/') {
+            // A relative link is read from the directory the link stands in.
+            char* directory = directory_of(name);
+            char* prefix = directory ? joined(directory, "/") : NULL;
+            next = prefix ? joined(prefix, text) : NULL;
+            free(prefix);
+            free(directory);
+            free(text);
+        } else {
+            next = text;
+        }
+        free(name);
+        name = next;
+    }
+    return NULL;
+}
+
+// Writes all of the bytes, as often as write takes only part of them.
+static int write_all(int file, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t written = write(file, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return 0;
+        bytes += written;
+        length -= written;
+    }
+    return 1;
+}
+
+// mkstemp makes a file that only its owner may read: the save gets what any new file gets.
+static mode_t new_file_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Replaces the plain file at target (or creates it) with the text. The text goes to a new file
+// beside it under a name that no file, link or other save has, and replaces the target only once
+// it is on disk; the directory is synced so that the rename outlasts a power cut. On failure the
+// target is as it was, unless only that last sync failed, and the new file is gone.
+static int replace_file(const char* target, const char* text, size_t length)
+{
+    struct stat status;
+    if (lstat(target, &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT)
+        return 0;
+    char* directory_path = directory_of(target);
+    char* temporary = directory_path ? joined(directory_path, "/korvan.sav.XXXXXX") : NULL;
+    int directory = directory_path ? open(directory_path, O_RDONLY) : -1;
+    int file = temporary && directory >= 0 ? mkstemp(temporary) : -1;
+    int replaced = file >= 0 && fchmod(file, new_file_mode()) == 0 &&
+                   write_all(file, text, length) && fsync(file) == 0;
+    if (file >= 0 && close(file) != 0)
+        replaced = 0;
+    if (replaced && rename(temporary, target) != 0)
+        replaced = 0;
+    if (file >= 0 && !replaced)
+        unlink(temporary);
+    // A file system that cannot sync a directory (EINVAL) keeps it as well as it can.
+    if (replaced && fsync(directory) != 0 && errno != EINVAL)
+        replaced = 0;
+    if (directory >= 0)
+        close(directory);
+    free(temporary);
+    free(directory_path);
+    return replaced;
+}
+
+int save()
+{
+    char text[GAME_TEXT_SIZE];
+    size_t length = write_game(text);
+    // Save writes only what load takes back: a value the file cannot carry fails the save.
+    int board[9][9];
+    int values[7];
+    int saved = 0;
+    if (save_path && parse_game(text, text + length, board, values)) {
+        char* target = final_target(save_path);
+        saved = target && replace_file(target, text, length);
+        free(target);
+    }
+    if (!saved) {
+        printf("Failed!\n");
+        return 0;
+    }
+    printf("OK!\n");
+    return 1;
+}
+
+// Reads until the buffer is full or the file ends; -1 on a read error.
+static ssize_t read_all(int file, char* bytes, size_t size)
+{
+    size_t length = 0;
+    while (length < size) {
+        ssize_t got = read(file, bytes + length, size - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        length += got;
+    }
+    return length;
+}
+
 int load()
 {
     char text[128];
-    size_t length = 0;
-    FILE* file = fopen(save_file(), "r");
-    if (file) {
-        length = fread(text, 1, sizeof text, file);
-        fclose(file);
-    }
+    ssize_t length = -1;
+    // Only a plain file is read: a FIFO or device in its place is opened without waiting and
+    // refused.
+    int file = save_path ? open(save_path, O_RDONLY | O_NONBLOCK) : -1;
+    struct stat status;
+    if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode))
+        length = read_all(file, text, sizeof text);
+    if (file >= 0)
+        close(file);
     // A file that fills the buffer is longer than any game save writes.
-    if (!file || length == sizeof text || !load_game(text, length)) {
+    if (length < 0 || size_t(length) == sizeof text || !load_game(text, length)) {
         printf("Failed!\n");
         return 0;
     }

@@ -52,18 +52,23 @@ extern TTF_Font* font;
 
 // Changes the working directory; on failure it stays where it was.
 void enter_directory(const char* path);
+// 1 when path leads to a plain file: a FIFO, device or directory counts as missing.
+int is_regular_file(const char* path);
 
 // Installs the other layout: 800 x 600 after 320 x 240, 320 x 240 after anything else.
 // Must be called from the start directory; leaves the working directory in the picture directory.
 void switch_resolution();
 
-// The save file, fixed in the start directory once the program starts. locate_save_file also
-// remembers that directory, for the layout switch to come back to.
-extern char save_path[4096];
+// The save file, fixed in the start directory once the program starts (NULL until then); any
+// length. locate_save_file also remembers that directory, for the layout switch to come back to.
+extern char* save_path;
 void locate_save_file();
 // Goes back to the start directory from the picture directory, as a layout switch needs.
 void return_to_start_directory();
-// Both log "OK!" on success and return 1; a failure logs "Failed!", returns 0 and changes nothing.
+// Both log "OK!" on success and return 1; a failure logs "Failed!", returns 0 and changes
+// nothing (save: unless only the final sync of the save's directory failed). A save file that
+// is a link is read and written through; one that is no plain file is refused. save fails for
+// a game whose text load would refuse.
 int save();
 int load();
 // Sets the board and the seven saved values from the text of a save file, if save could have

@@ -27,7 +27,8 @@ void start_up(int argument_count)
     switch_resolution();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
-    SDL_RWops* icon_file = SDL_RWFromFile("img/icon.bmp", "rb");
+    SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")
+                                                             : NULL;
     if (icon_file) {
         SDL_Surface* icon = SDL_LoadBMP_RW(icon_file, 1);
         if (icon)

@@ -1,5 +1,5 @@
-// fuzz_replay_test.cpp: the loader's fuzz corpus and every input that ever broke the loader,
-// replayed through the fuzzer's own check.
+// fuzz_replay_test.cpp: the fuzz corpus and every input that ever broke the loader or the saver,
+// replayed through the fuzzer's own checks.
 #include "harness.h"
 
 #include <algorithm>
@@ -23,19 +23,24 @@ static std::vector<std::filesystem::path> inputs_in(const std::string& folder)
 
 TEST_F(FuzzReplay, EverySeedAndEveryFormerCrashKeepsTheLoadersPromise)
 {
-    int loaded_count = 0, refused_count = 0;
+    int loaded_count = 0, refused_count = 0, saved_count = 0, unsaved_count = 0;
     for (const char* folder : {"corpus", "crashes"}) {
         for (const auto& input : inputs_in(std::string(KORVAN_FUZZ_DIR) + "/" + folder)) {
-            bool loaded = false;
+            bool loaded = false, saved = false;
             std::string failure;
             log_of([&] { failure = check_load(file_bytes(input.string()), &loaded); });
             EXPECT_EQ("", failure) << input;
+            log_of([&] { failure = check_save(file_bytes(input.string()), &saved); });
+            EXPECT_EQ("", failure) << input;
             (loaded ? loaded_count : refused_count)++;
+            (saved ? saved_count : unsaved_count)++;
         }
     }
-    // A replay that never loads, or never refuses, checks only half of the promise.
+    // A replay that never loads, or never refuses, checks only half of the promise; so for saves.
     EXPECT_GE(loaded_count, 3);
     EXPECT_GE(refused_count, 3);
+    EXPECT_GE(saved_count, 3);
+    EXPECT_GE(unsaved_count, 3);
 }
 
 TEST(FuzzCheck, KnowsTheTextsSaveWrites)
@@ -51,7 +56,9 @@ TEST(FuzzCheck, KnowsTheTextsSaveWrites)
         {board + "1880000\n", true},
         {board + "1880000\n\n", false},
         {board + "1-080000", false},   // save writes no "-0"
-        {board + "1-580000", false},   // the counters go no lower than -4
+        {board + "1-580000", true},
+        {board + "2-9-98811", true},    // the lowest counters one digit can carry
+        {board + "1-:80000", false},
         {board + "1980000", false},
         {board + "3880000", false},
         {board + "1889000", false},

@@ -287,6 +287,12 @@ std::string log_of(const std::function<void()>& statement)
     return testing::internal::GetCapturedStdout();
 }
 
+void name_save_file(const std::string& path)
+{
+    free(save_path);
+    save_path = strdup(path.c_str());
+}
+
 std::string file_bytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -70,6 +70,9 @@ void clear_game();
 // What the statement printed on standard output.
 std::string log_of(const std::function<void()>& statement);
 
+// Points the game's save file at another path.
+void name_save_file(const std::string& path);
+
 // The bytes of a file, or "<missing>".
 std::string file_bytes(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

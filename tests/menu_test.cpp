@@ -229,7 +229,7 @@ TEST_F(MenuTest, AFailedLoadOrSaveTellsThePlayerOverTheRedrawnBoard)
     };
     // No save file to load, and a start directory that the save cannot write into.
     std::string missing = start_directory + "/gone/korvan.sav";
-    snprintf(save_path, sizeof save_path, "%s", missing.c_str());
+    name_save_file(missing);
     for (auto failure : failures) {
         set_position();
         std::string before = board_text();

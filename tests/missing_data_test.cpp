@@ -4,6 +4,7 @@
 
 #include <SDL/SDL_ttf.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game.h"
@@ -19,14 +20,25 @@ std::string working_directory()
     return getcwd(directory, sizeof directory) ? directory : "";
 }
 
-// Takes a file away, or leaves only its first 20 bytes (a link is replaced, never written through).
-void spoil(const std::string& path, bool truncate)
+// How a file is spoilt: taken away, cut to its first 20 bytes, or replaced by what is no plain
+// file. A FIFO would keep a reader waiting for good; a directory opens but reads nothing.
+enum Spoil { MISSING, TRUNCATED, FIFO, DIRECTORY };
+const Spoil every_spoil[] = {MISSING, TRUNCATED, FIFO, DIRECTORY};
+const char* const spoil_names[] = {"Missing_", "Truncated_", "Fifo_", "Directory_"};
+
+// Spoils the file (a link is replaced, never written through).
+void spoil(const std::string& path, Spoil how)
 {
     std::string bytes = file_bytes(path);
     ASSERT_NE("<missing>", bytes) << path;
     std::filesystem::remove(path);
-    if (truncate)
+    if (how == TRUNCATED)
         write_file(path, bytes.substr(0, 20));
+    if (how == FIFO) {
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0666)) << path;
+    }
+    if (how == DIRECTORY)
+        std::filesystem::create_directory(path);
 }
 
 const char* const layouts[] = {"/img/320x240/", "/img/800x600/"};
@@ -101,7 +113,7 @@ Pass play_every_drawing_step()
 
 struct Spoilt_file {
     std::string name;
-    bool truncated;
+    Spoil how;
 };
 
 std::string case_name(const testing::TestParamInfo<Spoilt_file>& info)
@@ -110,22 +122,23 @@ std::string case_name(const testing::TestParamInfo<Spoilt_file>& info)
     for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return (info.param.truncated ? "Truncated_" : "Missing_") + name;
+    return spoil_names[info.param.how] + name;
 }
 
 } // namespace
 
 class MissingFileTest : public Headless, public testing::WithParamInterface<Spoilt_file> {};
 
-// Every picture and the font, taken from both layouts or cut short there, one at a time: each
-// drawing step still flips as often, the other pictures still show, and the menus still work.
+// Every picture and the font, taken from both layouts, cut short there or replaced by a FIFO or a
+// directory, one at a time: each drawing step still flips as often, the other pictures still
+// show, and the menus still work.
 TEST_P(MissingFileTest, DrawingAndBothMenusGoOnWithoutIt)
 {
     Pass usual = play_every_drawing_step();
     ASSERT_EQ(0, chdir(start_directory.c_str()));
     const std::string& name = GetParam().name;
     for (const char* layout : layouts)
-        spoil(start_directory + layout + name, GetParam().truncated);
+        spoil(start_directory + layout + name, GetParam().how);
     // The font is opened as the layout is installed.
     install_layout(320);
 
@@ -179,8 +192,8 @@ std::vector<Spoilt_file> every_file()
           "menu.png", "arrow.png", "config.png", "mode.png", "resolution.png", "fullscreen.png",
           "exit.png", "singleplayer.png", "multiplayer.png", "320x240.png", "800x600.png", "on.png",
           "off.png", "font.ttf"})
-        for (bool truncated : {false, true})
-            files.push_back({name, truncated});
+        for (Spoil how : every_spoil)
+            files.push_back({name, how});
     return files;
 }
 
@@ -193,13 +206,14 @@ TEST_F(MissingDataTest, StartUpGoesOnWithoutTheIconOrWithABrokenOne)
 {
     std::string icon = start_directory + "/img/320x240/img/icon.bmp";
     std::string bytes = file_bytes(icon);
-    for (bool truncated : {false, true}) {
+    for (Spoil how : every_spoil) {
         ASSERT_EQ(0, chdir(start_directory.c_str()));
-        std::filesystem::remove(icon);
-        if (truncated)
-            write_file(icon, bytes.substr(0, 20));
+        std::filesystem::remove_all(icon);
+        write_file(icon, bytes);
+        spoil(icon, how);
         screen_width = 0;
-        EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));
+        EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }))
+            << spoil_names[how];
         ASSERT_NE(nullptr, screen);
         EXPECT_EQ(320, screen->w);
         EXPECT_EQ(start_directory + "/img/320x240", working_directory());

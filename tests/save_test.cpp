@@ -1,7 +1,17 @@
-// save_test.cpp: the save file: its bytes, what a load gives back, and the files a load refuses.
+// save_test.cpp: the save file: its bytes, what a load gives back, the files a load refuses, and
+// what a save refuses to write or to write through.
 #include "harness.h"
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "game.h"
@@ -70,6 +80,7 @@ TEST_F(SaveTest, EveryValueSurvivesARoundTripWithTheBytesSaveWrites)
     } games[] = {
         {{2, 5, 3, 6, 5, 1, 0}, "2536510"},
         {{1, -4, -1, 3, 4, 1, 1}, "1-4-13411"},   // 81 characters
+        {{2, -9, -9, 0, 0, 0, 0}, "2-9-90000"},   // the lowest counters a file can carry
         {{2, 7, -2, 8, 8, 0, 1}, "27-28801"},    // 80 characters
         {{1, 8, 8, 0, 0, 0, 0}, "1880000"},
     };
@@ -95,7 +106,7 @@ TEST_F(SaveTest, EveryValueSurvivesARoundTripWithTheBytesSaveWrites)
     const struct {
         int* value;
         int lowest, highest;
-    } ranges[] = {{&player, 1, 2},  {&player_white, -4, 8}, {&player_black, -4, 8}, {&moved_x, 0, 8},
+    } ranges[] = {{&player, 1, 2},  {&player_white, -9, 8}, {&player_black, -9, 8}, {&moved_x, 0, 8},
                   {&moved_y, 0, 8}, {&moved_k, 0, 1},       {&beat_k, 0, 1}};
     for (auto range : ranges) {
         for (int end : {range.lowest, range.highest}) {
@@ -270,7 +281,7 @@ TEST_F(SaveTest, ALoadRefusesEveryFileThatSaveCouldNotHaveWritten)
         {"player 0", with(72, "0")},
         {"player 3", with(72, "3")},
         {"white's counter 9", with(73, "9")},
-        {"black's counter -5", good.substr(0, 74) + "-50000"},
+        {"black's counter -10", good.substr(0, 74) + "-100000"},
         {"a counter -0", good.substr(0, 73) + "-080000"},
         {"a counter of a lone minus sign", good.substr(0, 73) + "-"},
         {"moved_x 9", with(75, "9")},
@@ -308,43 +319,376 @@ TEST_F(SaveTest, ALoadRefusesEveryFileThatSaveCouldNotHaveWritten)
 
     // The control: the same good bytes load.
     write_file(start_directory + "/good.sav", good);
-    snprintf(save_path, sizeof save_path, "%s/good.sav", start_directory.c_str());
+    name_save_file(start_directory + "/good.sav");
     EXPECT_EQ("OK!\n", load_log());
     EXPECT_EQ(new_game_board, board_text());
+}
+
+// The names in a directory, links and all, but for the picture tree.
+static std::set<std::string> names_in(const std::string& directory)
+{
+    std::set<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().filename() != "img")
+            names.insert(entry.path().filename());
+    return names;
 }
 
 TEST_F(SaveTest, ASaveThatCannotBeWrittenLeavesTheOldFileAsItWas)
 {
     const std::string old_game = std::string(new_game_board) + "1880000";
     const std::string sav = start_directory + "/korvan.sav";
+    struct rlimit no_limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &no_limit));
     const struct {
         const char* what;
-        std::function<void()> break_save;
-        bool new_name_taken;
+        std::function<void()> break_save, mend;
     } failures[] = {
-        {"the new file's name is taken by a directory",
-         [&] { std::filesystem::create_directory(sav + ".new"); }, true},
-        {"the disk is full", [&] { std::filesystem::create_symlink("/dev/full", sav + ".new"); }, false},
+        // A file may grow to 40 bytes only: the write stops part way, as on a full disk.
+        {"the disk is full",
+         [&] {
+             signal(SIGXFSZ, SIG_IGN);
+             struct rlimit limit = {40, no_limit.rlim_max};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [&] {
+             setrlimit(RLIMIT_FSIZE, &no_limit);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
         {"the save's directory is missing",
-         [&] { snprintf(save_path, sizeof save_path, "%s/gone/korvan.sav", start_directory.c_str()); },
-         false},
+         [&] { name_save_file(start_directory + "/gone/korvan.sav"); }, [] {}},
         {"a file stands where the save's directory should be",
-         [&] { snprintf(save_path, sizeof save_path, "%s/korvan.sav", sav.c_str()); }, false},
+         [&] { name_save_file(sav + "/korvan.sav"); }, [] {}},
     };
     for (const auto& failure : failures) {
-        snprintf(save_path, sizeof save_path, "%s", sav.c_str());
-        std::filesystem::remove(sav + ".new");
+        name_save_file(sav);
         write_file(sav, old_game);
         clear_game();
         set_board(game_board);
         set_values({2, 5, -1, 3, 4, 1, 1});
         failure.break_save();
-        EXPECT_EQ("Failed!\n", save_log()) << failure.what;
+        std::string log = save_log();
+        failure.mend();
+        EXPECT_EQ("Failed!\n", log) << failure.what;
         EXPECT_EQ(old_game, file_bytes(sav)) << failure.what;
+        EXPECT_EQ(std::set<std::string>{"korvan.sav"}, names_in(start_directory))
+            << failure.what << ": a failed save takes its new file away";
         EXPECT_EQ(game_board, board_text()) << failure.what;
         EXPECT_EQ("2 5 -1 3 4 1 1 ", values_text()) << failure.what;
-        if (failure.new_name_taken) {
-            EXPECT_TRUE(std::filesystem::is_directory(sav + ".new")) << "a save removes only what it wrote";
-        }
     }
+}
+
+// Save writes nothing that load would refuse: a game whose text cannot be read back fails the
+// save, with the menu's message, and the old file stays as it was.
+TEST_F(SaveTest, AGameTheFileCannotCarryIsNotSaved)
+{
+    const std::string old_game = std::string(new_game_board) + "1880000";
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } games[] = {
+        {"white's counter -10", [] { player_white = -10; }},
+        {"black's counter -10", [] { player_black = -10; }},
+        {"white's counter 9", [] { player_white = 9; }},
+        {"player 3", [] { player = 3; }},
+        {"moved_x 10", [] { moved_x = 10; }},
+        {"unit code 5", [] { field[2][1] = 5; }},
+        {"unit code -1", [] { field[2][1] = -1; }},
+        {"a man on a white square", [] { field[1][1] = WHITE_MAN; }},
+    };
+    for (const auto& game : games) {
+        write_file(save_file(), old_game);
+        clear_game();
+        set_board(game_board);
+        set_values({2, -9, -9, 3, 4, 1, 1});
+        game.spoil();
+        menu_position = 3;
+        press({GP2X_BUTTON_START});
+        EXPECT_EQ("Menu: Save Game: Failed!\n", log_of(menu)) << game.what;
+        EXPECT_STREQ("Could not save the game!", status_line) << game.what;
+        EXPECT_EQ(old_game, file_bytes(save_file())) << game.what;
+        EXPECT_EQ(std::set<std::string>{"korvan.sav"}, names_in(start_directory)) << game.what;
+    }
+    // One step less is saved, and loads back.
+    clear_game();
+    set_board(game_board);
+    set_values({2, -9, -9, 3, 4, 1, 1});
+    EXPECT_EQ("OK!\n", save_log());
+    EXPECT_EQ(std::string(game_board) + "2-9-93411", file_bytes(save_file()));
+    new_game();
+    EXPECT_EQ("OK!\n", load_log());
+    EXPECT_EQ("2 -9 -9 3 4 1 1 ", values_text());
+}
+
+TEST_F(SaveTest, ASavedFileGetsTheModeOfAnyNewFile)
+{
+    new_game();
+    for (mode_t mask : {022, 077, 002}) {
+        mode_t was = umask(mask);
+        EXPECT_EQ("OK!\n", save_log());
+        umask(was);
+        struct stat status;
+        ASSERT_EQ(0, stat(save_file().c_str(), &status));
+        EXPECT_EQ(0666 & ~mask, status.st_mode & 07777) << "umask " << std::oct << mask;
+    }
+}
+
+// An older game saved through "korvan.sav.new": whatever stands at that name now is left alone.
+TEST_F(SaveTest, WhateverStandsAtTheOldNewFilesNameIsLeftAlone)
+{
+    const std::string old_game = std::string(new_game_board) + "1880000";
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string other = start_directory + "/other.txt";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::set<std::string> names;   // beside the save, afterwards
+    } names_taken[] = {
+        {"a link to another file",
+         [&] { std::filesystem::create_symlink("other.txt", sav + ".new"); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+        {"a link to the save", [&] { std::filesystem::create_symlink("korvan.sav", sav + ".new"); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+        {"a link that leads nowhere",
+         [&] { std::filesystem::create_symlink("nowhere", sav + ".new"); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+        {"a FIFO", [&] { ASSERT_EQ(0, mkfifo((sav + ".new").c_str(), 0666)); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+        {"a directory", [&] { std::filesystem::create_directory(sav + ".new"); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+        {"a plain file", [&] { write_file(sav + ".new", "half a game"); },
+         {"korvan.sav", "korvan.sav.new", "other.txt"}},
+    };
+    for (const auto& taken : names_taken) {
+        std::filesystem::remove_all(sav + ".new");
+        write_file(sav, old_game);
+        write_file(other, "not a game");
+        taken.make();
+        auto kind = std::filesystem::symlink_status(sav + ".new").type();
+        std::string link = kind == std::filesystem::file_type::symlink
+                               ? std::filesystem::read_symlink(sav + ".new").string()
+                               : "";
+        std::string bytes =
+            kind == std::filesystem::file_type::regular ? file_bytes(sav + ".new") : "";
+
+        clear_game();
+        set_board(game_board);
+        EXPECT_EQ("OK!\n", save_log()) << taken.what;
+        EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(sav)) << taken.what;
+        EXPECT_EQ(std::filesystem::file_type::regular, std::filesystem::symlink_status(sav).type())
+            << taken.what;
+        EXPECT_EQ("not a game", file_bytes(other)) << taken.what;
+        EXPECT_EQ(kind, std::filesystem::symlink_status(sav + ".new").type()) << taken.what;
+        if (kind == std::filesystem::file_type::symlink) {
+            EXPECT_EQ(link, std::filesystem::read_symlink(sav + ".new").string()) << taken.what;
+        } else if (kind == std::filesystem::file_type::regular) {
+            EXPECT_EQ(bytes, file_bytes(sav + ".new")) << taken.what;
+        }
+        EXPECT_EQ(taken.names, names_in(start_directory)) << taken.what;
+    }
+}
+
+// A save file that is a link: the game goes to the file at its end, beside which the new file
+// is made, and the link stays as it was.
+TEST_F(SaveTest, ASaveFileThatIsALinkIsWrittenThroughAndStaysALink)
+{
+    const std::string old_game = std::string(new_game_board) + "1880000";
+    const std::string saved_game = std::string(game_board) + "1880000";
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string games = start_directory + "/games";
+    using Links = std::vector<std::pair<std::string, std::string>>;   // link, what it holds
+    const struct {
+        const char* what;
+        Links links;
+        std::string target;   // the file the game lands in; "" when the save must fail
+        bool target_exists;
+    } cases[] = {
+        {"a link beside the save", {{"korvan.sav", "one.sav"}}, "one.sav", true},
+        {"a link into a directory", {{"korvan.sav", "games/one.sav"}}, "games/one.sav", true},
+        {"an absolute link", {{"korvan.sav", games + "/one.sav"}}, "games/one.sav", true},
+        {"a chain of links, each read from its own directory",
+         {{"korvan.sav", "first"}, {"first", "games/second"}, {"games/second", "../games/one.sav"}},
+         "games/one.sav", true},
+        {"a link to a file still to come", {{"korvan.sav", "games/new.sav"}}, "games/new.sav", false},
+        {"a link into a missing directory", {{"korvan.sav", "gone/new.sav"}}, "", false},
+        {"a loop of links", {{"korvan.sav", "loop"}, {"loop", "korvan.sav"}}, "", false},
+    };
+    for (const auto& c : cases) {
+        for (const auto& name : names_in(start_directory))
+            std::filesystem::remove_all(start_directory + "/" + name);
+        std::filesystem::create_directory(games);
+        if (c.target_exists)
+            write_file(start_directory + "/" + c.target, old_game);
+        for (const auto& link : c.links)
+            std::filesystem::create_symlink(link.second, start_directory + "/" + link.first);
+        // Afterwards: the same names, and the target if it was still to come.
+        auto start_names = names_in(start_directory), games_names = names_in(games);
+        if (c.target.rfind("games/", 0) == 0)
+            games_names.insert(c.target.substr(6));
+
+        clear_game();
+        set_board(game_board);
+        EXPECT_EQ(c.target.empty() ? "Failed!\n" : "OK!\n", save_log()) << c.what;
+        for (const auto& link : c.links)
+            EXPECT_EQ(link.second, std::filesystem::read_symlink(start_directory + "/" + link.first))
+                << c.what;
+        if (!c.target.empty()) {
+            EXPECT_EQ(saved_game, file_bytes(start_directory + "/" + c.target)) << c.what;
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(start_directory + "/" + c.target)))
+                << c.what;
+        }
+        EXPECT_EQ(start_names, names_in(start_directory)) << c.what << ": nothing left beside";
+        EXPECT_EQ(games_names, names_in(games)) << c.what << ": nothing left beside";
+
+        new_game();
+        EXPECT_EQ(c.target.empty() ? "Failed!\n" : "OK!\n", load_log()) << c.what;
+        EXPECT_EQ(c.target.empty() ? new_game_board : game_board, board_text()) << c.what;
+    }
+}
+
+// A FIFO, a device or a directory in the save's place: save and load refuse it at once (a wait
+// for a FIFO's writer would end in the test's time limit) and leave it as it was.
+TEST_F(SaveTest, ASaveFileThatIsNoPlainFileIsRefusedAtOnce)
+{
+    const std::string sav = start_directory + "/korvan.sav";
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<bool()> make;   // false: this machine cannot make it
+        fs::file_type type;           // of the file at the end of the links
+    } kinds[] = {
+        {"a FIFO", [&] { return mkfifo(sav.c_str(), 0666) == 0; }, fs::file_type::fifo},
+        {"a directory", [&] { return fs::create_directory(sav); }, fs::file_type::directory},
+        {"a link to a FIFO",
+         [&] {
+             fs::create_symlink("pipe", sav);
+             return mkfifo((start_directory + "/pipe").c_str(), 0666) == 0;
+         },
+         fs::file_type::fifo},
+        // The null device's own numbers, in a node of our own.
+        {"a device", [&] { return mknod(sav.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         fs::file_type::character},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& name : names_in(start_directory))
+            fs::remove_all(start_directory + "/" + name);
+        if (!kind.make()) {
+            std::cout << "cannot make " << kind.what << " here: " << strerror(errno) << "\n";
+            continue;
+        }
+        auto names = names_in(start_directory);
+        clear_game();
+        set_board(game_board);
+        set_values({2, 5, -1, 3, 4, 1, 1});
+        EXPECT_EQ("Failed!\n", save_log()) << kind.what;
+        EXPECT_EQ(kind.type, fs::status(sav).type()) << kind.what;
+        EXPECT_EQ(names, names_in(start_directory)) << kind.what;
+        EXPECT_EQ("Failed!\n", load_log()) << kind.what;
+        EXPECT_EQ(game_board, board_text()) << kind.what;
+        EXPECT_EQ("2 5 -1 3 4 1 1 ", values_text()) << kind.what;
+    }
+}
+
+// Two games saving into one directory at once, over and over: every read of the file finds one
+// whole game, and each save that says "OK!" leaves one.
+TEST_F(SaveTest, TwoGamesSavingAtOnceNeverLeaveAMixedOrEmptyFile)
+{
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string first = std::string(new_game_board) + "1880000";
+    const std::string second = std::string(game_board) + "2-9-95411";
+    write_file(sav, first);
+    auto whole = [&](const std::string& bytes) { return bytes == first || bytes == second; };
+    fflush(stdout);
+    std::vector<pid_t> savers;
+    for (const std::string* game : {&first, &second}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The saver: its log goes nowhere; its status says what went wrong.
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            load_game(game->data(), game->size());
+            for (int round = 0; round < 100; round++) {
+                if (!save())
+                    _exit(2);
+                if (!whole(file_bytes(sav)))
+                    _exit(3);
+            }
+            _exit(0);
+        }
+        savers.push_back(pid);
+    }
+    int reads = 0, broken = 0;
+    std::vector<int> statuses(savers.size(), -1);
+    for (size_t ended = 0; ended < savers.size();) {
+        std::string bytes = file_bytes(sav);
+        reads++;
+        if (!whole(bytes) && broken++ == 0)
+            ADD_FAILURE() << "the save file held " << bytes;
+        for (size_t i = 0; i < savers.size(); i++)
+            if (statuses[i] == -1 && waitpid(savers[i], &statuses[i], WNOHANG) == savers[i])
+                ended++;
+    }
+    for (int status : statuses) {
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "2: a save failed, 3: a save left a broken file";
+    }
+    EXPECT_EQ(0, broken) << "of " << reads << " reads";
+    EXPECT_TRUE(whole(file_bytes(sav)));
+    EXPECT_EQ(std::set<std::string>{"korvan.sav"}, names_in(start_directory));
+}
+
+// A start directory whose path is longer than the system takes in one piece: the game can
+// neither save nor load there, and says so; no save lands anywhere else, not even two
+// directories higher. The layout switch still comes back to it.
+TEST_F(SaveTest, AStartDirectoryTooLongForAPathNeverMovesTheSave)
+{
+    namespace fs = std::filesystem;
+    const std::string other_game = std::string(new_game_board) + "2880000";
+    write_file(start_directory + "/korvan.sav", other_game);
+    // 45 levels of 100 characters, made one step at a time.
+    const std::string level(100, 'd');
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    for (int depth = 0; depth < 45; depth++) {
+        ASSERT_EQ(0, mkdir(level.c_str(), 0777));
+        ASSERT_EQ(0, chdir(level.c_str()));
+    }
+    fs::copy(start_directory + "/img", "img", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    write_file("../../korvan.sav", other_game);
+    struct stat deep, large;
+    ASSERT_EQ(0, stat(".", &deep));
+    ASSERT_EQ(0, stat("img/800x600", &large));
+
+    // getcwd may give the whole path or, on a library that cannot, nothing: either way no save.
+    locate_save_file();
+    if (save_path) {
+        EXPECT_GT(strlen(save_path), 4096u);
+    }
+    // From the start directory itself, as without its picture directory, and from the pictures.
+    for (const char* up : {"", "../../"}) {
+        if (*up)
+            install_layout(320);
+        clear_game();
+        set_board(game_board);
+        EXPECT_EQ("Failed!\n", save_log()) << up;
+        EXPECT_EQ("Failed!\n", load_log()) << up;
+        EXPECT_EQ(game_board, board_text()) << up;
+        EXPECT_TRUE(names_in(up + std::string(".")).empty()) << "the start directory holds only img";
+        EXPECT_EQ(other_game, file_bytes(up + std::string("../../korvan.sav")))
+            << "two directories higher";
+        EXPECT_EQ((std::set<std::string>{level, "korvan.sav"}), names_in(up + std::string("../..")));
+    }
+    EXPECT_EQ(other_game, file_bytes(start_directory + "/korvan.sav"));
+
+    return_to_start_directory();
+    switch_resolution();
+    EXPECT_EQ(800, screen_width);
+    struct stat working;
+    ASSERT_EQ(0, stat(".", &working));
+    EXPECT_EQ(large.st_ino, working.st_ino) << "the large layout's pictures of the start directory";
+    EXPECT_NE(nullptr, font);
+    return_to_start_directory();
+    ASSERT_EQ(0, stat(".", &working));
+    EXPECT_EQ(deep.st_ino, working.st_ino);
 }

@@ -2,6 +2,7 @@
 #include "load_check.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -23,7 +24,7 @@ bool could_be_saved(const std::string& bytes)
             return false;
     }
     // Each value as save prints it ("%d"), from the lowest to the highest the game gives it.
-    static const int ranges[7][2] = {{1, 2}, {-4, 8}, {-4, 8}, {0, 8}, {0, 8}, {0, 1}, {0, 1}};
+    static const int ranges[7][2] = {{1, 2}, {-9, 8}, {-9, 8}, {0, 8}, {0, 8}, {0, 1}, {0, 1}};
     for (const auto& range : ranges) {
         int value = range[0];
         while (value <= range[1] && bytes.compare(at, std::to_string(value).size(),
@@ -86,7 +87,7 @@ void set_impossible_game()
 }
 
 // The bytes as C text, for failure messages.
-std::string quoted(const std::string& bytes)
+std::string c_text(const std::string& bytes)
 {
     std::string text = "\"";
     for (unsigned char c : bytes) {
@@ -141,7 +142,7 @@ std::string check_load(const std::string& bytes, bool* loaded)
 {
     if (loaded)
         *loaded = false;
-    std::string input = "input " + quoted(bytes) + ": ";
+    std::string input = "input " + c_text(bytes) + ": ";
 
     // The text alone, in memory of exactly its size, so that a read past its end is caught.
     set_impossible_game();
@@ -178,6 +179,105 @@ std::string check_load(const std::string& bytes, bool* loaded)
         return input + "loaded, but the game would not save again";
     std::string saved = file_bytes(save_path);
     if (saved != bytes && saved + "\n" != bytes)
-        return input + "loaded, but saves again as " + quoted(saved);
+        return input + "loaded, but saves again as " + c_text(saved);
+    return "";
+}
+
+namespace {
+
+int* const saved_values[] = {&player, &player_white, &player_black, &moved_x,
+                             &moved_y, &moved_k, &beat_k};
+
+// Sets the game from the bytes read as save's text with no check at all: the first eight bytes
+// of each line are unit codes, each byte less '0' ('5' is 5, ':' is 10, '/' is -1), the ninth is
+// skipped; then each value is one byte less '0', negated after a minus sign. Missing bytes read
+// as '0'. So the bytes can spell any kind of game, also one the file cannot carry.
+void set_game_unchecked(const std::string& bytes)
+{
+    size_t at = 0;
+    auto next = [&] { return at < bytes.size() ? int(static_cast<unsigned char>(bytes[at++])) : int('0'); };
+    for (int y = 1; y <= 8; y++) {
+        for (int x = 1; x <= 8; x++)
+            field[x][y] = next() - '0';
+        next();
+    }
+    for (int* value : saved_values) {
+        int c = next();
+        *value = c == '-' ? -(next() - '0') : c - '0';
+    }
+}
+
+// The text save writes for the game in force ("%d" for each code and value).
+std::string text_of_game()
+{
+    std::string text;
+    for (int y = 1; y <= 8; y++) {
+        for (int x = 1; x <= 8; x++)
+            text += std::to_string(field[x][y]);
+        text += '\n';
+    }
+    for (int* value : saved_values)
+        text += std::to_string(*value);
+    return text;
+}
+
+// Files beside the save that a save may have left: any name that starts with the save's own.
+std::string left_beside(const std::string& save)
+{
+    std::filesystem::path path(save);
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+        std::string name = entry.path().filename();
+        if (name != path.filename() && name.rfind(path.filename().string(), 0) == 0)
+            left += " " + name;
+    }
+    return left;
+}
+
+}  // namespace
+
+std::string check_save(const std::string& bytes, bool* saved)
+{
+    if (saved)
+        *saved = false;
+    if (!save_path)
+        return "no save file named";
+    const std::string old_file = "01010101\n10101010\n01010101\n00000000\n"
+                                 "00000000\n30303030\n03030303\n30303030\n1880000";
+    {
+        std::ofstream file(save_path, std::ios::binary | std::ios::trunc);
+        file << old_file;
+        if (!file.flush())
+            return std::string("cannot write ") + save_path;
+    }
+    set_impossible_game();
+    set_game_unchecked(bytes);
+    std::string game = game_text(), kept = kept_text(), text = text_of_game();
+    std::string input = "game " + c_text(text) + ": ";
+    int result = save();
+    if (saved)
+        *saved = result == 1;
+    std::string file = file_bytes(save_path);
+    std::string left = left_beside(save_path);
+    if (!left.empty())
+        return input + "save left" + left + " beside the save";
+    if (game_text() != game || kept_text() != kept)
+        return input + "save changed the game";
+    if (!could_be_saved(text)) {
+        if (result != 0)
+            return input + "saved " + c_text(file) + ", though load refuses it";
+        if (file != old_file)
+            return input + "refused, but the file changed to " + c_text(file);
+        return "";
+    }
+    if (result != 1)
+        return input + "refused, though load takes it";
+    if (file != text)
+        return input + "saved as " + c_text(file);
+    set_impossible_game();
+    if (load() != 1)
+        return input + "saved, but the load refused it";
+    if (game_text() != game)
+        return input + "saved, but loads back as\n" + game_text();
     return "";
 }

@@ -1,7 +1,9 @@
-// load_fuzzer.cpp: libFuzzer feeds the save-file loader any bytes through a real save file.
+// load_fuzzer.cpp: libFuzzer feeds the save-file loader any bytes through a real save file, and
+// the saver any game those bytes spell.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     fuzz_directory = pattern;
     atexit(remove_fuzz_directory);
-    snprintf(save_path, sizeof save_path, "%s/korvan.sav", fuzz_directory.c_str());
+    save_path = strdup((fuzz_directory + "/korvan.sav").c_str());
     // The loader's "OK!" and "Failed!" lines would drown libFuzzer's own report.
     if (!freopen("/dev/null", "w", stdout))
         exit(1);
@@ -36,7 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string failure = check_load(std::string(reinterpret_cast<const char*>(data), size));
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string failure = check_load(bytes);
+    if (failure.empty())
+        failure = check_save(bytes);
     if (!failure.empty()) {
         fprintf(stderr, "load_fuzzer: %s\n", failure.c_str());
         abort();
