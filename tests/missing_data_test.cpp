@@ -233,6 +233,7 @@ TEST_F(MissingDataTest, OnTheDesktopStartUpWithoutItsPictureDirectorySaysWhyAndE
             write_file(start_directory + "/" + c.directory, "");
         ASSERT_EQ(0, chdir(start_directory.c_str()));
         screen_width = 0;
+        // The line comes first; a sanitizer's notes on the way out may follow it.
         EXPECT_EXIT(
             {
                 freopen(log_path.c_str(), "w", stdout);
@@ -242,7 +243,7 @@ TEST_F(MissingDataTest, OnTheDesktopStartUpWithoutItsPictureDirectorySaysWhyAndE
             std::string("^Korvan: cannot enter the picture directory ") + c.directory + "/ \\(" +
                 c.reason +
                 "\\): start Korvan from the directory that holds img/, or with the installed "
-                "launcher korvan\n$")
+                "launcher korvan\n")
             << c.directory;
         EXPECT_EQ("", file_bytes(log_path)) << "nothing on the log";
     }
