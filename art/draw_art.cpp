@@ -1,6 +1,7 @@
 // draw_art.cpp: the build-time painter of Korvan: draws every picture of both screen layouts.
 //
 // Usage: draw_art <img_dir> <font.ttf>
+//        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png)
 // Everything is painted in floating point on our own canvas and written out once at the end,
 // so anti-aliasing and transparency never depend on how SDL blits.
 #include <SDL/SDL.h>
@@ -993,6 +994,19 @@ static Canvas icon()
     return c;
 }
 
+// The desktop's icon, n x n: the window icon's picture on a tile with rounded corners.
+static Canvas desktop_icon(int n)
+{
+    float half = n / 2.f, scale = n / 32.f;
+    Canvas c(n, n);
+    Paint squares = [=](float x, float y) {
+        return (x < half) == (y < half) ? light_square : dark_square;
+    };
+    fill(c, round_box(0, 0, n, n, 4 * scale), squares, 0, 0, n, n);
+    piece(c, half, half, 12 * scale, black_side, true);
+    return c;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing
 
@@ -1118,10 +1132,24 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
     SDL_FreeSurface(s);
 }
 
+// The sizes that desktops look for in the hicolor icon theme.
+static void draw_desktop_icons(const std::string& icon_dir)
+{
+    for (int n : {16, 24, 32, 48, 64, 128, 256}) {
+        std::string dir = icon_dir + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
+        make_directory(dir);
+        save(dir, "korvan.png", desktop_icon(n), true);
+    }
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        draw_desktop_icons(argv[2]);
+        return failures ? 1 : 0;
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf>\n");
+        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> | draw_art --icons <icon_dir>\n");
         return 2;
     }
     if (TTF_Init() != 0) {

@@ -2,6 +2,7 @@
 // the save file.
 #include "game.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,13 +206,23 @@ static const Layout_value layout_table[] = {
     {&config_text_fullscreen_info_y, 101, 190},
 };
 
+static const char* picture_directory(int large)
+{
+    return large ? "img/800x600/" : "img/320x240/";
+}
+
+const char* next_picture_directory()
+{
+    return picture_directory(screen_width == 320);
+}
+
 // Stores the table, enters the picture directory, opens the video mode and the font.
 static void install_layout(int large)
 {
     int count = sizeof layout_table / sizeof layout_table[0];
     for (int i = 0; i < count; i++)
         *layout_table[i].global = large ? layout_table[i].large : layout_table[i].small;
-    enter_directory(large ? "img/800x600/" : "img/320x240/");
+    enter_directory(picture_directory(large));
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
     if (font)
         TTF_CloseFont(font);
@@ -250,8 +261,10 @@ void nexit()
 {
     SDL_Quit();
     enter_directory(launcher_directory);
-    // The launcher replaces this process: what the log holds must be written first.
+    // The launcher replaces this process: what the log holds must be written first, and it
+    // starts with SIGPIPE as a fresh process has it.
     fflush(stdout);
+    signal(SIGPIPE, SIG_DFL);
     execl(launcher_path, launcher_path, (char*)NULL);
     exit(0);
 }

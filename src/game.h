@@ -58,6 +58,8 @@ int is_regular_file(const char* path);
 // Installs the other layout: 800 x 600 after 320 x 240, 320 x 240 after anything else.
 // Must be called from the start directory; leaves the working directory in the picture directory.
 void switch_resolution();
+// The picture directory that the next switch_resolution enters, relative to the start directory.
+const char* next_picture_directory();
 
 // The save file, fixed in the start directory once the program starts (NULL until then); any
 // length. locate_save_file also remembers that directory, for the layout switch to come back to.

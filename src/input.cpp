@@ -3,11 +3,13 @@
 
 #include <SDL/SDL.h>
 
+#include "game.h"
 #include "output.h"
 #include "platform.h"
 
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
-// and a press is pending, which ends the reader's call. Events that press no button are dropped.
+// and a press is pending, which ends the reader's call. A desktop's quit event ends the game
+// as Exit Game does; other events that press no button are dropped.
 // With nothing pending the reader sleeps in SDL's wait rather than spin while the player thinks.
 static int next_press(int pending, int* button)
 {
@@ -19,6 +21,8 @@ static int next_press(int pending, int* button)
             if (!SDL_WaitEvent(&event))
                 continue;
         }
+        if (asks_to_quit(&event))
+            nexit();
         *button = pressed_button(&event);
         if (*button >= 0)
             return 1;

@@ -4,25 +4,68 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "computer.h"
 #include "game.h"
 #include "input.h"
 #include "output.h"
+#include "platform.h"
 #include "player.h"
+
+void open_log()
+{
+    setvbuf(stdout, NULL, _IOLBF, BUFSIZ);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+// 1 when the directory can be entered; otherwise 0, with the reason in errno.
+static int can_enter(const char* directory)
+{
+    struct stat status;
+    if (stat(directory, &status) != 0)
+        return 0;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return 0;
+    }
+    return access(directory, X_OK) == 0;
+}
+
+// Started anywhere but beside img/, the game would show a black window: a desktop player is told
+// why, and how to start it.
+static void check_picture_directory()
+{
+    const char* directory = next_picture_directory();
+    if (can_enter(directory))
+        return;
+    fprintf(stderr,
+            "Korvan: cannot enter the picture directory %s (%s): start Korvan from the directory "
+            "that holds img/, or with the installed launcher korvan\n",
+            directory, strerror(errno));
+    exit(1);
+}
 
 void start_up(int argument_count)
 {
+    // One argument, whatever it says, starts the large layout.
+    if (argument_count == 2)
+        screen_width = 320;
+    if (keyboard_on)
+        check_picture_directory();
+
     Uint32 subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                         SDL_INIT_EVENTTHREAD;
     SDL_Init(subsystems);
     TTF_Init();
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
 
-    // One argument, whatever it says, starts the large layout.
-    if (argument_count == 2)
-        screen_width = 320;
     locate_save_file();
     switch_resolution();
 

@@ -4,6 +4,7 @@
 int main(int argc, char* argv[])
 {
     (void)argv;
+    open_log();
     start_up(argc);
     title_and_menu();
     for (;;)

@@ -33,3 +33,8 @@ int pressed_button(const SDL_Event* event)
         return key_button(event->key.keysym.sym);
     return -1;
 }
+
+int asks_to_quit(const SDL_Event* event)
+{
+    return event->type == SDL_QUIT && keyboard_on;
+}

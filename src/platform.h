@@ -35,6 +35,10 @@ extern int keyboard_on;
 // The button number that an event presses, or -1 when the event presses no button.
 int pressed_button(const SDL_Event* event);
 
+// 1 when the event asks the game to end (the window's close button, Ctrl+C, SIGTERM) on a
+// desktop build; the console's builds drop such events.
+int asks_to_quit(const SDL_Event* event);
+
 // The console's launcher, started in place of the game when it exits.
 extern const char* const launcher_directory;
 extern const char* const launcher_path;

@@ -1,10 +1,13 @@
 // input_test.cpp: button presses into command letters, menu steps and the end of the title wait.
 #include "harness.h"
 
+#include <filesystem>
+
 #include "game.h"
 #include "input.h"
 #include "output.h"
 #include "platform.h"
+#include "player.h"
 
 using InputTest = Headless;
 
@@ -161,4 +164,70 @@ TEST_F(InputTest, TheTitleWaitsForStartAsTheLastPressOfABatch)
 
     press_key(SDLK_ESCAPE);
     key_loop();
+}
+
+// A quit event (the window's close button, Ctrl+C, SIGTERM) in each reader, after a press of the
+// same batch: the title, the main menu, a turn.
+static const struct {
+    const char* reader;
+    int press;        // on the desktop, pressed in the quit event's batch
+    int ending_press; // on the console, what ends the reader after the quit event
+    void (*read)();
+    const char* console_log;
+} quit_cases[] = {
+    {"the title", GP2X_BUTTON_B, GP2X_BUTTON_START, [] { key_loop(); }, ""},
+    {"the main menu", GP2X_BUTTON_DOWN, GP2X_BUTTON_B, menu, "Menu: Return to Game\n"},
+    {"a turn", GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, turn_player_1, ""},
+};
+
+static void push_quit()
+{
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(InputTest, OnTheDesktopAQuitEventInAnyReaderEndsTheGameAsExitGameDoes)
+{
+    if (std::filesystem::exists(launcher_path))
+        GTEST_SKIP() << "the console's launcher would replace the test";
+    // Forked without a fresh start, so that the child writes its log where the test reads it.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    for (const auto& c : quit_cases) {
+        new_game();
+        menu_position = 1;
+        EXPECT_EXIT(
+            {
+                freopen(log_path.c_str(), "w", stdout);
+                printf("Start Korvan 1.0.0...\n");
+                press({c.press});
+                push_quit();
+                c.read();
+            },
+            testing::ExitedWithCode(0), "")
+            << c.reader;
+        // The log is complete, and no menu line is made up for the quit.
+        EXPECT_EQ("Start Korvan 1.0.0...\n", file_bytes(log_path)) << c.reader;
+    }
+}
+
+TEST_F(InputTest, OnTheConsoleAQuitEventIsDroppedAndTheReaderGoesOn)
+{
+    keyboard_on = 0;
+    for (const auto& c : quit_cases) {
+        new_game();
+        cursor_x = cursor_y = 1;
+        menu_position = 1;
+        std::string log = log_of([&] {
+            push_quit();
+            // Pushed once the reader has taken the quit event off the queue and waits on.
+            Button_feeder feeder(std::vector<std::vector<int>>{{c.ending_press}});
+            c.read();
+            EXPECT_TRUE(feeder.done()) << c.reader;
+        });
+        EXPECT_EQ(c.console_log, log) << c.reader;
+    }
+    EXPECT_EQ(2, cursor_x) << "the turn took the press after the quit event";
+    EXPECT_EQ(1, cursor_y);
 }

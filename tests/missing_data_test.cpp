@@ -223,6 +223,58 @@ TEST_F(MissingDataTest, StartUpGoesOnWithoutTheIconOrWithABrokenOne)
     }
 }
 
+// The starting layout's picture directory missing, or a plain file in its place.
+static const struct {
+    int argument_count;
+    const char* directory;
+    bool plain_file;
+    const char* reason;
+} unenterable_directories[] = {
+    {1, "img/320x240", false, "No such file or directory"},
+    {2, "img/800x600", false, "No such file or directory"},
+    {1, "img/320x240", true, "Not a directory"},
+};
+
+TEST_F(MissingDataTest, OnTheDesktopStartUpWithoutItsPictureDirectorySaysWhyAndEndsWithStatusOne)
+{
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    for (const auto& c : unenterable_directories) {
+        std::filesystem::remove_all(start_directory);
+        write_picture_set(start_directory);
+        std::filesystem::remove_all(start_directory + "/" + c.directory);
+        if (c.plain_file)
+            write_file(start_directory + "/" + c.directory, "");
+        ASSERT_EQ(0, chdir(start_directory.c_str()));
+        screen_width = 0;
+        // The line comes first; a sanitizer's notes on the way out may follow it.
+        EXPECT_EXIT(
+            {
+                freopen(log_path.c_str(), "w", stdout);
+                start_up(c.argument_count);
+            },
+            testing::ExitedWithCode(1),
+            std::string("^Korvan: cannot enter the picture directory ") + c.directory + "/ \\(" +
+                c.reason +
+                "\\): start Korvan from the directory that holds img/, or with the installed "
+                "launcher korvan\n")
+            << c.directory;
+        EXPECT_EQ("", file_bytes(log_path)) << "nothing on the log";
+    }
+}
+
+TEST_F(MissingDataTest, OnTheConsoleStartUpWithoutItsPictureDirectoryGoesOnInTheStartDirectory)
+{
+    keyboard_on = 0;
+    std::filesystem::remove_all(start_directory + "/img/320x240");
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));
+    EXPECT_EQ(start_directory, working_directory());
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(320, screen->w);
+}
+
 TEST_F(MissingDataTest, WithoutAPictureDirectoryTheGameStaysInTheStartDirectoryAndSavesThere)
 {
     std::filesystem::remove_all(start_directory + "/img/320x240");
