@@ -14,6 +14,8 @@
 
 void start_up(int argument_count)
 {
+    // A wrong value of the switch ends the program before any window opens.
+    read_computer_switch();
     Uint32 subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                         SDL_INIT_EVENTTHREAD;
     SDL_Init(subsystems);

@@ -1,8 +1,9 @@
 // korvan.h: the game shell: start-up, the title and the turn loop.
 #pragma once
 
-// Brings up the libraries and the layout that the argument count chooses, sets the window's
-// caption and icon, opens the joystick and logs the start line.
+// Reads the computer's switch (a wrong value ends the process), brings up the libraries and the
+// layout that the argument count chooses, sets the window's caption and icon, opens the joystick
+// and logs the start line.
 void start_up(int argument_count);
 
 // Shows the title until START, sets up a new game and opens the main menu.
