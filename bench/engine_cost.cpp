@@ -8,7 +8,14 @@
 //
 // Instructions do not depend on the machine, so they stand for the console's 200 MHz ARM
 // without one: 150 million are about one second there.
+// Without valgrind's headers the client requests do nothing: the searches still run.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
 
 #include <chrono>
 #include <cstdio>

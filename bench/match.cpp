@@ -1,12 +1,11 @@
 // match.cpp: how strong the computer plays: whole games against a random mover, a greedy mover
 // and its own level 1, from varied openings, on both colours. Prints one table.
 //
-//   korvan_match [--quick] [--games N] [--seed S]
+//   korvan_match [--quick] [--games N] [--seed S]   (--quick: one opening a pairing)
 //
 // Each pairing plays N openings (the first plies random), each opening twice with the colours
 // swapped. A side with no unit or no move loses; a game is drawn after 150 plies, or after 40
 // plies without a capture. A win scores 1, a draw 1/2.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +74,8 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
     }
     Search_result result;
     search(&result, &position, level_settings(player.level));
-    *nodes += result.nodes;
+    if (nodes)
+        *nodes += result.nodes;
     return result.move;
 }
 
@@ -85,8 +85,9 @@ struct Game_end {
 };
 
 // One game from the new-game board: the first opening_plies random, then the two players.
-Game_end play(const Player& white, const Player& black, unsigned opening_seed, int opening_plies,
-              std::mt19937& random, long* nodes, long* computer_moves)
+// The nodes and moves of the measured side's searches are counted.
+Game_end play(const Player& white, const Player& black, int measured_side, unsigned opening_seed,
+              int opening_plies, std::mt19937& random, long* nodes, long* computer_moves)
 {
     int board[9][9] = {};
     for (int x = 1; x <= 8; x++)
@@ -109,8 +110,9 @@ Game_end play(const Player& white, const Player& black, unsigned opening_seed, i
         if (ply < opening_plies) {
             move = moves[std::uniform_int_distribution<int>(0, count - 1)(opening)];
         } else {
-            move = choose(mover, position, moves, count, random, nodes);
-            if (mover.kind == computer)
+            bool measured = position.side == measured_side && mover.kind == computer;
+            move = choose(mover, position, moves, count, random, measured ? nodes : nullptr);
+            if (measured)
                 (*computer_moves)++;
         }
         quiet = move.taken ? 0 : quiet + 1;
@@ -131,7 +133,7 @@ int main(int argc, char** argv)
     unsigned seed = 1;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--quick"))
-            games = 2;
+            games = 1;
         else if (!strcmp(argv[i], "--games") && i + 1 < argc)
             games = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--seed") && i + 1 < argc)
@@ -149,21 +151,20 @@ int main(int argc, char** argv)
         {{computer, 3}, {computer, 2}, 0},
     };
     printf("| player | opponent | games | won | drawn | lost | score | target | verdict | "
-           "avg plies | nodes a move |\n");
+           "plies a game | player's nodes a move |\n");
     printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     for (const Pairing& pairing : pairings) {
         std::mt19937 random(seed);
         int won = 0, drawn = 0, lost = 0;
         long plies = 0, nodes = 0, computer_moves = 0;
-        auto started = std::chrono::steady_clock::now();
         for (int game = 0; game < games; game++) {
             unsigned opening_seed = seed * 7919u + unsigned(game);
             int opening_plies = 2 + game % 5; // 2 to 6 random plies
             for (int player_side = 1; player_side <= 2; player_side++) {
                 const Player& white = player_side == 1 ? pairing.player : pairing.opponent;
                 const Player& black = player_side == 1 ? pairing.opponent : pairing.player;
-                Game_end end = play(white, black, opening_seed, opening_plies, random, &nodes,
-                                    &computer_moves);
+                Game_end end = play(white, black, player_side, opening_seed, opening_plies,
+                                    random, &nodes, &computer_moves);
                 plies += end.plies;
                 if (end.winner == 0)
                     drawn++;
@@ -173,7 +174,6 @@ int main(int argc, char** argv)
                     lost++;
             }
         }
-        (void)started;
         int total = won + drawn + lost;
         double score = total ? 100.0 * (won + 0.5 * drawn) / total : 0;
         std::string target = pairing.target_percent
