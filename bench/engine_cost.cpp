@@ -1,5 +1,6 @@
 // engine_cost.cpp: what one computer move costs, in instructions, on a fixed set of positions:
-// openings, crowded middle games and kings in the endgame, black to move, at each level.
+// openings, crowded middle games, kings in the endgame and a board full of kings, black to move,
+// at each level.
 //
 //   korvan_engine_cost            one search per position and level, each between callgrind
 //                                 client requests (run it under valgrind --tool=callgrind
@@ -85,6 +86,15 @@ const Test_position positions[] = {
      "04000000"
      "00000000"
      "20000000"},
+    {"sixteen kings, as a loaded save may hold", "kings",
+     "02020202"
+     "20000000"
+     "00020002"
+     "20004000"
+     "04000202"
+     "40004000"
+     "04040004"
+     "40000040"},
     {"kings and men", "endgame",
      "00000000"
      "00004000"

@@ -19,7 +19,7 @@ Search_settings level_settings(int level)
 {
     Search_settings settings;
     switch (level) {
-    case 1: settings.depth = 2, settings.nodes = 2000; break;
+    case 1: settings.depth = 2, settings.nodes = 1000; break;
     case 2: settings.depth = 6, settings.nodes = 16000; break;
     default: settings.depth = 12, settings.nodes = 60000; break;
     }
