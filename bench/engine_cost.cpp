@@ -186,10 +186,10 @@ int table(const char* directory)
 {
     std::map<std::string, long> counts = read_dumps(directory);
     int count = int(sizeof positions / sizeof positions[0]);
-    printf("| position | level 1 | level 2 | level 3 |\n| --- | --- | --- | --- |\n");
+    printf("| position | kind | level 1 | level 2 | level 3 |\n| --- | --- | --- | --- | --- |\n");
     long most[4] = {0, 0, 0, 0}, sum[4] = {0, 0, 0, 0};
     for (int p = 0; p < count; p++) {
-        printf("| %s (%s) |", positions[p].name, positions[p].kind);
+        printf("| %s | %s |", positions[p].name, positions[p].kind);
         for (int level = 1; level <= 3; level++) {
             auto found = counts.find(case_name(p, level));
             if (found == counts.end()) {
@@ -203,16 +203,16 @@ int table(const char* directory)
         }
         printf("\n");
     }
-    printf("| mean |");
+    printf("| mean | |");
     for (int level = 1; level <= 3; level++)
         printf(" %s |", millions(sum[level] / count).c_str());
-    printf("\n| most |");
+    printf("\n| most | |");
     for (int level = 1; level <= 3; level++)
         printf(" %s |", millions(most[level]).c_str());
-    printf("\n| target |");
+    printf("\n| target | |");
     for (int level = 1; level <= 3; level++)
         printf(" < %s |", millions(budget[level]).c_str());
-    printf("\n| verdict |");
+    printf("\n| verdict | |");
     for (int level = 1; level <= 3; level++)
         printf(" %s |", most[level] < budget[level] ? "met" : "MISSED");
     printf("\n");
