@@ -419,10 +419,19 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     EXPECT_EQ(0, computer_level);
 
     // A wrong value ends start-up with status 2 before the start line, naming the variable.
+    // Forked without a fresh start, so that the child writes its log where the test reads it.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
     setenv("KORVAN_COMPUTER", "hard", 1);
-    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
-                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
-                "not \"hard\"\n$");
+    EXPECT_EXIT(
+        {
+            freopen(log_path.c_str(), "w", stdout);
+            start_up(1);
+        },
+        testing::ExitedWithCode(2),
+        "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
+        "not \"hard\"\n$");
+    EXPECT_EQ("", file_bytes(log_path));
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else
