@@ -419,6 +419,7 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     EXPECT_EQ(0, computer_level);
 
     // A wrong value ends start-up with status 2 before the start line, naming the variable.
+    // (That it is the only line is the real program's test: a sanitizer may add its own here.)
     // Forked without a fresh start, so that the child writes its log where the test reads it.
     testing::GTEST_FLAG(death_test_style) = "fast";
     std::string log_path = start_directory + "/log.txt";
@@ -430,7 +431,7 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         },
         testing::ExitedWithCode(2),
         "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
-        "not \"hard\"\n$");
+        "not \"hard\"\n");
     EXPECT_EQ("", file_bytes(log_path));
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
