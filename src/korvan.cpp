@@ -54,6 +54,8 @@ static void check_picture_directory()
 
 void start_up(int argument_count)
 {
+    // A wrong value of the switch ends the program before any window opens.
+    read_computer_switch();
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         screen_width = 320;

@@ -5,9 +5,10 @@
 // reader that has gone fail instead of ending the game. Called first, before any output.
 void open_log();
 
-// Brings up the libraries and the layout that the argument count chooses, sets the window's
-// caption and icon, opens the joystick and logs the start line. On a desktop build a picture
-// directory that cannot be entered ends the program with its reason on standard error, status 1.
+// Reads the computer's switch (a wrong value ends the process), brings up the libraries and the
+// layout that the argument count chooses, sets the window's caption and icon, opens the joystick
+// and logs the start line. On a desktop build a picture directory that cannot be entered ends the
+// program with its reason on standard error, status 1.
 void start_up(int argument_count);
 
 // Shows the title until START, sets up a new game and opens the main menu.

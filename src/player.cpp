@@ -166,11 +166,17 @@ static void king_move(const Side& side)
     output("Moved unit!");
 }
 
-static void cursor_command(char letter)
+// The cursor leaves its square: the square is redrawn, with the chosen unit's mark if it is there.
+static void leave_cursor_square()
 {
     draw_place(cursor_x, cursor_y);
     if (unit_x == cursor_x && unit_y == cursor_y)
         draw_cursor(unit_x, unit_y, 2);
+}
+
+static void cursor_command(char letter)
+{
+    leave_cursor_square();
     move_cursor(letter);
     draw_cursor(cursor_x, cursor_y, 1);
 }
@@ -210,13 +216,16 @@ static void move_command(const Side& side)
         king_move(side);
 }
 
-static void end_of_turn_command(const Side& side)
+// message: what the status line shows on handing over, or NULL for the side's own words.
+static void end_of_turn_command(const Side& side, const char* message)
 {
     if (moved_k == 0) {
         output("First move a unit!");
         return;
     }
-    if (side.player == 1)
+    if (message)
+        output(message);
+    else if (side.player == 1)
         output(mode == 2 ? "Player 2..." : "Computer...");
     else
         output("Player 1...");
@@ -237,7 +246,7 @@ static void play_command(const Side& side)
     else if (letter == 'e')
         menu();
     else if (letter == 'n')
-        end_of_turn_command(side);
+        end_of_turn_command(side, NULL);
     else if (letter == 'c')
         choose_command(side);
     else if (letter == 'm')
@@ -252,4 +261,27 @@ void turn_player_1()
 void turn_player_2()
 {
     play_command(black);
+}
+
+void put_cursor(int x, int y)
+{
+    leave_cursor_square();
+    cursor_x = x;
+    cursor_y = y;
+    draw_cursor(cursor_x, cursor_y, 1);
+}
+
+void black_choose_command()
+{
+    choose_command(black);
+}
+
+void black_move_command()
+{
+    move_command(black);
+}
+
+void black_end_of_turn_command(const char* message)
+{
+    end_of_turn_command(black, message);
 }

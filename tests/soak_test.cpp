@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "computer.h"
 #include "game.h"
 #include "korvan.h"
 #include "output.h"
@@ -277,10 +278,33 @@ std::vector<Try> tries_of(int side)
     return tries;
 }
 
+// The moves worth trying on another board than the game's.
+std::vector<Try> tries_on(const int board[9][9], int side)
+{
+    int kept[9][9];
+    std::memcpy(kept, field, sizeof kept);
+    std::memcpy(field, board, sizeof kept);
+    std::vector<Try> tries = tries_of(side);
+    std::memcpy(field, kept, sizeof kept);
+    return tries;
+}
+
+bool has_man_try(const std::vector<Try>& tries, const int board[9][9])
+{
+    for (const Try& t : tries)
+        if (board[t.unit_x][t.unit_y] == WHITE_MAN || board[t.unit_x][t.unit_y] == BLACK_MAN)
+            return true;
+    return false;
+}
+
 class Soak {
 public:
-    Soak(unsigned seed, long commands, const std::string& start_directory)
-        : random(seed), seed(seed), commands(commands), start_directory(start_directory)
+    // computer_games: the computer plays black in single-player mode, its level going round
+    // 1, 2, 3 with each new game.
+    Soak(unsigned seed, long commands, const std::string& start_directory,
+         bool computer_games = false)
+        : random(seed), seed(seed), commands(commands), start_directory(start_directory),
+          computer_games(computer_games)
     {
     }
 
@@ -291,7 +315,12 @@ private:
     unsigned seed;
     long commands;
     std::string start_directory;
+    bool computer_games;
     long command = 0;
+
+    // The move the computer's log line names in the command just checked.
+    bool computer_moved = false;
+    Try computer_move = {};
 
     // What the game was told: the lines the menus must log, in order, and the settings.
     std::deque<std::string> expected_lines;
@@ -316,7 +345,8 @@ private:
     struct {
         long captures = 0, king_captures = 0, kings = 0, menus = 0, saves = 0, loads = 0,
              new_games = 0, configs = 0, resolutions = 0, two_player_commands = 0,
-             large_commands = 0, keys = 0;
+             large_commands = 0, keys = 0, computer_moves = 0, computer_wins = 0,
+             computer_losses = 0;
     } seen;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
@@ -343,6 +373,7 @@ private:
                             bool computer_command);
     void check_screen_shows_board();
     void check_screen_and_settings(const char* when);
+    void check_computer_turn(const Position& before, const Position& after);
     void check_save_round_trip();
     std::string report(const std::string& failure);
 };
@@ -822,9 +853,20 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
     std::vector<std::pair<int, int>> white_captures, black_captures; // capturing unit's square
     std::vector<std::pair<int, int>> captured;
     std::string menu_closed;
+    computer_moved = false;
     for (const std::string& line : lines) {
         int ux, uy, cx, cy;
         char side[8], other[8];
+        if (computer_command && computer_level > 0 &&
+            sscanf(line.c_str(), "Computer: [%d,%d] to [%d,%d]", &ux, &uy, &cx, &cy) == 4) {
+            if (computer_moved || line != "Computer: [" + std::to_string(ux) + "," +
+                                              std::to_string(uy) + "] to [" +
+                                              std::to_string(cx) + "," + std::to_string(cy) + "]")
+                throw Failure("a computer's line out of form or a second one: " + line);
+            computer_moved = true;
+            computer_move = {ux, uy, cx, cy, false};
+            continue;
+        }
         if (sscanf(line.c_str(), "Game: %5s [%d,%d] beats %5s [%d,%d]!", side, &ux, &uy, other, &cx,
                    &cy) == 6) {
             bool white = !strcmp(side, "White") && !strcmp(other, "Black");
@@ -858,7 +900,7 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
     }
     if (!expected_lines.empty())
         throw Failure("the log never said \"" + expected_lines.front() + "\"");
-    if (!captured.empty() && !turn_command)
+    if (!captured.empty() && !turn_command && !(computer_command && computer_moved))
         throw Failure("a capture outside a turn command");
 
     // What the menu's closing entry promises about the game.
@@ -933,7 +975,9 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
 void Soak::check_turn_command(const Position& before, const Position& after, bool turn_command,
                               bool computer_command)
 {
-    if (computer_command) {
+    if (computer_command && computer_level > 0) {
+        check_computer_turn(before, after);
+    } else if (computer_command) {
         Position expected = before;
         expected.values[0] = 1;
         if (player != 1 || std::string(status_line) != "Computer Player not supported!" ||
@@ -992,6 +1036,52 @@ void Soak::check_turn_command(const Position& before, const Position& after, boo
             }
         }
     }
+}
+
+// The computer's turn: black's move, one the rules allow, and the turn back to white; or the end
+// of the game on the status line.
+void Soak::check_computer_turn(const Position& before, const Position& after)
+{
+    std::string status = status_line;
+    if (player != 1 || moved_k != 0 || beat_k != 0 || unit_x != 0 || unit_y != 0)
+        throw Failure("the computer's turn did not hand over to white and clear the turn");
+    bool board_changed = std::memcmp(before.field, after.field, sizeof field) != 0;
+    if (before.values[5] == 1) {
+        // Black had moved in the loaded game: the computer only ends its turn.
+        if (computer_moved || board_changed || (status != "Player 1..." && status != "Black wins!"))
+            throw Failure("the computer moved again after black's move of a loaded game");
+        return;
+    }
+    if (!computer_moved) {
+        // Men's tries are exactly the men's moves; a king's may be refused for units side by side.
+        if (board_changed || status != "White wins!" ||
+            has_man_try(tries_on(before.field, 2), before.field))
+            throw Failure("the computer gave up with a move to make, or changed the board");
+        if (cursor_x != before.cursor_x || cursor_y != before.cursor_y)
+            throw Failure("the computer gave up and moved the cursor");
+        seen.computer_losses++;
+        return;
+    }
+    seen.computer_moves++;
+    const Try& m = computer_move;
+    bool listed = false;
+    for (const Try& t : tries_on(before.field, 2))
+        listed |= t.unit_x == m.unit_x && t.unit_y == m.unit_y && t.target_x == m.target_x &&
+                  t.target_y == m.target_y;
+    if (!listed)
+        throw Failure("the computer played a move black's units do not have");
+    if (!owns(2, after.field[m.target_x][m.target_y]) || after.field[m.unit_x][m.unit_y] != 0 ||
+        cursor_x != m.target_x || cursor_y != m.target_y || moved_x != m.target_x ||
+        moved_y != m.target_y)
+        throw Failure("the board or the cursor does not show the move the computer logged");
+    std::vector<Try> white_tries = tries_on(after.field, 1);
+    if (white_tries.empty() && status != "Black wins!")
+        throw Failure("white has no move left but the status line says \"" + status + "\"");
+    if (has_man_try(white_tries, after.field) && status != "Player 1...")
+        throw Failure("white has a move but the status line says \"" + status + "\"");
+    if (status != "Player 1..." && status != "Black wins!")
+        throw Failure("the computer's turn ends with \"" + status + "\"");
+    seen.computer_wins += status == "Black wins!";
 }
 
 // The screen shows the board as it stands, but for the cursor and the chosen unit's mark; the
@@ -1079,6 +1169,8 @@ void Soak::run()
             letter = Letter_reading();
             if (turn_command)
                 std::swap(letter, carried);
+            if (computer_games)
+                computer_level = 1 + int(seen.new_games % 3);
             seen.two_player_commands += mode == 2;
             seen.large_commands += screen_width == 800;
             play_turn();
@@ -1107,7 +1199,15 @@ void Soak::run()
            commands, seconds, seed, seen.captures, seen.king_captures, seen.kings, seen.menus,
            seen.saves, seen.loads, seen.new_games, seen.configs, seen.resolutions,
            seen.two_player_commands, seen.large_commands, seen.keys);
+    if (computer_games)
+        printf("Soak: the computer made %ld moves, said \"Black wins!\" %ld times and \"White "
+               "wins!\" %ld times\n",
+               seen.computer_moves, seen.computer_wins, seen.computer_losses);
     // A run as long as the default one must have reached every corner of the game.
+    if (computer_games && commands >= 2000) {
+        EXPECT_GT(seen.computer_moves, 0);
+        EXPECT_GT(seen.computer_wins + seen.computer_losses, 0);
+    }
     if (commands >= 2000) {
         EXPECT_GT(seen.captures, 0);
         EXPECT_GT(seen.kings, 0);
@@ -1142,9 +1242,9 @@ void refuse_exit()
 
 using SoakTest = Headless;
 
-TEST_F(SoakTest, LongRandomPlayKeepsEveryPromise)
+static void soak(const std::string& start_directory, bool computer_games, long default_commands)
 {
-    long commands = environment_number("KORVAN_SOAK_COMMANDS", 10000);
+    long commands = environment_number("KORVAN_SOAK_COMMANDS", default_commands);
     unsigned seed = unsigned(environment_number("KORVAN_SOAK_SEED", 1));
     // Every save is written through to the disk; on a memory disk that costs the run nothing.
     std::string directory = start_directory;
@@ -1158,10 +1258,22 @@ TEST_F(SoakTest, LongRandomPlayKeepsEveryPromise)
     }
     std::atexit(refuse_exit);
     soak_running = true;
-    Soak(seed, commands, directory).run();
+    Soak(seed, commands, directory, computer_games).run();
     soak_running = false;
+    computer_level = 0;
     if (directory != start_directory) {
         EXPECT_EQ(0, chdir("/"));
         std::filesystem::remove_all(directory);
     }
+}
+
+TEST_F(SoakTest, LongRandomPlayKeepsEveryPromise)
+{
+    soak(start_directory, false, 10000);
+}
+
+// The same against the computer at each level in turn, its games often played out to the end.
+TEST_F(SoakTest, LongRandomPlayAgainstTheComputerKeepsEveryPromise)
+{
+    soak(start_directory, true, 5000);
 }

@@ -1,0 +1,18 @@
+# match_quick_run.cmake: the match program's and the move-cost program's quick runs; pass when
+# both end well and print their tables. No result or timing is asserted.
+execute_process(COMMAND ${MATCH} --quick RESULT_VARIABLE result OUTPUT_VARIABLE table)
+message("${table}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "korvan_match --quick ended with ${result}")
+endif()
+if(NOT table MATCHES "\\| player \\| opponent \\| games \\|.*\\| level 3 \\| level 1 \\|")
+  message(FATAL_ERROR "korvan_match --quick printed no table")
+endif()
+execute_process(COMMAND ${ENGINE_COST} RESULT_VARIABLE result OUTPUT_VARIABLE table)
+message("${table}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "korvan_engine_cost ended with ${result}")
+endif()
+if(NOT table MATCHES "\\| position \\| level \\| depth \\| nodes \\|.*\\| kings and men \\| 3 \\|")
+  message(FATAL_ERROR "korvan_engine_cost printed no table")
+endif()

@@ -1,0 +1,441 @@
+// computer_test.cpp: the computer opponent: its moves are exactly those black's move command
+// accepts, the move each level must find, its turn on the screen and in the log, and the switch.
+#include "harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+#include "computer.h"
+#include "engine.h"
+#include "game.h"
+#include "korvan.h"
+#include "output.h"
+#include "platform.h"
+#include "player.h"
+#include "search.h"
+
+namespace {
+
+struct Pair {
+    int unit_x, unit_y, target_x, target_y;
+    bool operator<(const Pair& other) const
+    {
+        return std::tie(unit_x, unit_y, target_x, target_y) <
+               std::tie(other.unit_x, other.unit_y, other.target_x, other.target_y);
+    }
+};
+
+std::string describe(const Pair& pair)
+{
+    return "[" + std::to_string(pair.unit_x) + "," + std::to_string(pair.unit_y) + "] to [" +
+           std::to_string(pair.target_x) + "," + std::to_string(pair.target_y) + "]";
+}
+
+bool owns(int side, int code)
+{
+    return side == 1 ? code == WHITE_MAN || code == WHITE_KING
+                     : code == BLACK_MAN || code == BLACK_KING;
+}
+
+// The moves of the side by the engine, each with the board it leaves.
+std::map<Pair, std::string> engine_moves(int side)
+{
+    Engine_position position;
+    set_position(&position, field, side);
+    Engine_move moves[ENGINE_MOST_MOVES];
+    int count = generate_moves(&position, moves, 0);
+    std::map<Pair, std::string> found;
+    for (int i = 0; i < count; i++) {
+        Engine_position after = position;
+        make_move(&after, moves[i]);
+        std::string board;
+        for (int y = 1; y <= 8; y++) {
+            for (int x = 1; x <= 8; x++)
+                board += char('0' + after.square[engine_square(x, y)]);
+            board += '\n';
+        }
+        Pair pair = {engine_x(moves[i].from), engine_y(moves[i].from), engine_x(moves[i].to),
+                     engine_y(moves[i].to)};
+        EXPECT_EQ(0u, found.count(pair)) << "the engine lists " << describe(pair) << " twice";
+        found[pair] = board;
+    }
+    return found;
+}
+
+// The moves of the side by the real move command: every own unit chosen in turn, the cursor on
+// every square of the board, B pressed, on a fresh copy of the game each time. A pair whose
+// command changes the board is a move; the board it leaves goes with it.
+std::map<Pair, std::string> accepted_moves(int side)
+{
+    int board[9][9];
+    std::memcpy(board, field, sizeof board);
+    std::map<Pair, std::string> found;
+    for (int ux = 1; ux <= 8; ux++)
+        for (int uy = 1; uy <= 8; uy++) {
+            if (!owns(side, board[ux][uy]))
+                continue;
+            for (int tx = 1; tx <= 8; tx++)
+                for (int ty = 1; ty <= 8; ty++) {
+                    std::memcpy(field, board, sizeof board);
+                    player = side;
+                    unit_x = ux, unit_y = uy, cursor_x = tx, cursor_y = ty;
+                    moved_k = 0, beat_k = 0;
+                    press({GP2X_BUTTON_B});
+                    if (side == 1)
+                        turn_player_1();
+                    else
+                        turn_player_2();
+                    if (std::memcmp(field, board, sizeof board))
+                        found[{ux, uy, tx, ty}] = board_text();
+                }
+        }
+    std::memcpy(field, board, sizeof board);
+    return found;
+}
+
+// Random positions of the kinds that trouble a generator: any mix of men and kings, crowded
+// diagonals for the kings' paths, men on their far row as a loaded save may hold them.
+void random_position(std::mt19937& random, int kind)
+{
+    auto chance = [&](int percent) { return int(random() % 100) < percent; };
+    auto code = [&] { return chance(60) ? (chance(50) ? WHITE_MAN : BLACK_MAN)
+                                        : (chance(50) ? WHITE_KING : BLACK_KING); };
+    fill_array(EMPTY);
+    int density = 10 + int(random() % 60);
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (is_black(x, y) && chance(kind == 1 ? density / 3 : density))
+                field[x][y] = code();
+    if (kind == 1) {
+        // One long diagonal, mostly full, and a king of either side somewhere on it.
+        int x = 1 + int(random() % 8), y = 1, step = x <= 4 ? 1 : -1;
+        if (!is_black(x, y))
+            x += step;
+        for (; x >= 1 && x <= 8 && y <= 8; x += step, y++)
+            if (chance(55))
+                field[x][y] = code();
+        field[x - step][y - 1] = chance(50) ? WHITE_KING : BLACK_KING;
+    }
+    if (kind == 2) {
+        for (int x = 1; x <= 8; x++) {
+            if (is_black(x, 8) && chance(40))
+                field[x][8] = WHITE_MAN;
+            if (is_black(x, 1) && chance(40))
+                field[x][1] = BLACK_MAN;
+        }
+    }
+}
+
+using ComputerTest = Headless;
+
+} // namespace
+
+TEST_F(ComputerTest, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
+{
+    // Thousands of commands: from a directory without pictures they draw nothing and run fast.
+    std::filesystem::create_directory(start_directory + "/no-pictures");
+    ASSERT_EQ(0, chdir((start_directory + "/no-pictures").c_str()));
+    std::mt19937 random(9);
+    long compared = 0;
+    for (int round = 0; round < 240; round++) {
+        clear_game();
+        random_position(random, round % 3);
+        mode = 2;
+        for (int side = 1; side <= 2; side++) {
+            std::string board = board_text();
+            std::map<Pair, std::string> engine = engine_moves(side);
+            std::map<Pair, std::string> rules;
+            log_of([&] { rules = accepted_moves(side); });
+            std::string why = "side " + std::to_string(side) + " on\n" + board;
+            for (const auto& move : rules) {
+                auto found = engine.find(move.first);
+                if (found == engine.end())
+                    ADD_FAILURE() << "the engine misses " << describe(move.first) << ", " << why;
+                else
+                    EXPECT_EQ(move.second, found->second)
+                        << "the engine's " << describe(move.first) << " leaves another board, "
+                        << why;
+            }
+            for (const auto& move : engine)
+                if (!rules.count(move.first))
+                    ADD_FAILURE() << "the engine allows " << describe(move.first)
+                                  << ", which the move command refuses, " << why;
+            ASSERT_FALSE(HasFailure()) << "stopped at position " << round;
+            compared += long(rules.size());
+        }
+    }
+    EXPECT_GT(compared, 2000) << "the positions should hold many moves";
+}
+
+namespace {
+
+struct Unit {
+    int x, y, code;
+};
+
+// An otherwise empty board with the units, black to move in single-player mode at the level,
+// as white's end of turn leaves it: nothing chosen, nothing moved, a blank screen.
+void computer_turn_on(const std::vector<Unit>& units, int level)
+{
+    clear_game();
+    for (const Unit& unit : units) {
+        EXPECT_TRUE(is_black(unit.x, unit.y)) << "a unit on the white square (" << unit.x << ","
+                                              << unit.y << ")";
+        field[unit.x][unit.y] = unit.code;
+    }
+    mode = 1;
+    player = 2;
+    computer_level = level;
+    cursor_x = 2, cursor_y = 3;
+    status_line[0] = '\0';
+    SDL_FillRect(screen, nullptr, 0);
+}
+
+// The status messages in the order the screen presented them.
+struct Shown_messages {
+    std::vector<std::string> list;
+    Shown_messages()
+    {
+        on_flip = [this] {
+            if (status_line[0] && (list.empty() || list.back() != status_line))
+                list.push_back(status_line);
+        };
+    }
+    ~Shown_messages() { on_flip = nullptr; }
+};
+
+const std::vector<Unit> free_capture = {
+    {5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {8, 1, WHITE_MAN}, {1, 8, BLACK_MAN}};
+
+} // namespace
+
+TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
+{
+    const struct {
+        const char* behaviour;
+        std::vector<Unit> units;
+        const char* move;      // the move it must play, or "" for any but the refused one
+        const char* refused;
+    } cases[] = {
+        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", ""},
+        // Taking (3,6) lands the king on (4,5), where the man on (3,4) takes it at once.
+        {"a capture that loses the king at once is refused",
+         {{2, 7, BLACK_KING}, {3, 6, WHITE_MAN}, {5, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
+          {1, 8, BLACK_MAN}},
+         "", "[2,7] to [4,5]"},
+        {"a man crowned on row 1",
+         {{3, 2, BLACK_MAN}, {4, 1, WHITE_MAN}, {7, 6, BLACK_MAN}, {8, 3, WHITE_MAN}},
+         "[3,2] to [2,1]", ""},
+        {"the only move, though white takes the man after it", {{1, 8, BLACK_MAN}, {3, 6, WHITE_MAN}},
+         "[1,8] to [2,7]", ""},
+    };
+    for (const auto& c : cases)
+        for (int level = 1; level <= 3; level++) {
+            computer_turn_on(c.units, level);
+            std::string board = board_text();
+            std::string log = log_of([] { play_turn(); });
+            std::string why = std::string(c.behaviour) + ", level " + std::to_string(level) +
+                              ", on\n" + board + "log:\n" + log;
+            std::string line = log.substr(0, log.find('\n'));
+            if (*c.move)
+                EXPECT_EQ(std::string("Computer: ") + c.move, line) << why;
+            else
+                EXPECT_NE(std::string("Computer: ") + c.refused, line) << why;
+            EXPECT_EQ(0u, line.rfind("Computer: [", 0)) << why;
+        }
+}
+
+TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
+{
+    for (int level = 1; level <= 3; level++) {
+        computer_turn_on(free_capture, level);
+        Shown_messages messages;
+        std::string log = log_of([] { play_turn(); });
+        std::string why = "level " + std::to_string(level) + "\n" + board_text();
+        EXPECT_EQ("Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\n", log) << why;
+        EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Player 1..."}),
+                  messages.list)
+            << why;
+        EXPECT_EQ("00000001\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00300000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "30000000\n",
+                  board_text());
+        EXPECT_EQ(1, player) << why;
+        EXPECT_EQ(7, player_white) << why;
+        EXPECT_EQ(8, player_black) << why;
+        EXPECT_EQ(0, moved_k) << why;
+        EXPECT_EQ(0, beat_k) << why;
+        EXPECT_EQ(0, unit_x) << why;
+        EXPECT_EQ(0, unit_y) << why;
+        EXPECT_EQ(3, moved_x) << why;
+        EXPECT_EQ(4, moved_y) << why;
+        EXPECT_EQ(3, cursor_x) << why;
+        EXPECT_EQ(4, cursor_y) << why;
+        // The cursor left (2,3) for the unit and then the target; both squares the move emptied
+        // are redrawn; the cursor stands on the target for white's turn.
+        EXPECT_EQ("black.png", picture_on_square(2, 3)) << why;
+        EXPECT_EQ("black.png", picture_on_square(5, 6)) << why;
+        EXPECT_EQ("black.png", picture_on_square(4, 5)) << why;
+        EXPECT_EQ("cursor.png", picture_on_square(3, 4)) << why;
+    }
+
+    // A king's move shows its own message before the hand-over, and takes all it passes.
+    computer_turn_on({{8, 1, BLACK_KING}, {6, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {1, 4, WHITE_MAN}},
+                     2);
+    Shown_messages messages;
+    std::string log = log_of([] { play_turn(); });
+    EXPECT_EQ(0u, log.find("Computer: [8,1] to [")) << log;
+    EXPECT_NE(std::string::npos, log.find("Game: Black [8,1] beats White [6,3]!\n")) << log;
+    EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Moved unit!", "Player 1..."}),
+              messages.list)
+        << board_text();
+}
+
+TEST_F(ComputerTest, WithNoMoveForBlackWhiteWinsAndWithNoneLeftForWhiteBlackWins)
+{
+    const struct {
+        const char* behaviour;
+        std::vector<Unit> units;
+        const char* status;
+        bool moves;
+    } cases[] = {
+        {"black has no unit", {{3, 4, WHITE_MAN}}, "White wins!", false},
+        {"black's men cannot move: one on its far row, one blocked",
+         {{4, 1, BLACK_MAN}, {1, 8, BLACK_MAN}, {2, 7, WHITE_MAN}, {3, 6, WHITE_MAN}},
+         "White wins!", false},
+        {"black takes white's last unit", {{5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}}, "Black wins!",
+         true},
+        {"white's last man is walled in on row 7",
+         {{2, 7, WHITE_MAN}, {1, 8, BLACK_MAN}, {3, 8, BLACK_MAN}, {1, 6, BLACK_MAN},
+          {3, 6, BLACK_MAN}, {6, 5, BLACK_MAN}},
+         "Black wins!", true},
+    };
+    for (const auto& c : cases) {
+        computer_turn_on(c.units, 1);
+        std::string board = board_text();
+        Shown_messages messages;
+        std::string log = log_of([] { play_turn(); });
+        std::string why = std::string(c.behaviour) + "\n" + board_text() + "log:\n" + log;
+        EXPECT_STREQ(c.status, status_line) << why;
+        EXPECT_EQ(c.status, messages.list.back()) << why;
+        EXPECT_EQ(1, player) << why;
+        EXPECT_EQ("cursor.png", picture_on_square(cursor_x, cursor_y)) << why;
+        if (c.moves) {
+            EXPECT_EQ(0u, log.rfind("Computer: [", 0)) << why;
+            EXPECT_EQ(std::find(messages.list.begin(), messages.list.end(), "Player 1..."),
+                      messages.list.end())
+                << why;
+        } else {
+            EXPECT_EQ("", log) << why;
+            EXPECT_EQ(board, board_text()) << why;
+            EXPECT_EQ((std::vector<std::string>{"White wins!"}), messages.list) << why;
+            EXPECT_EQ(2, cursor_x) << why;
+            EXPECT_EQ(3, cursor_y) << why;
+        }
+    }
+
+    // White plays on, and the computer says it again until a new game.
+    computer_turn_on({{3, 4, WHITE_MAN}}, 1);
+    play_turn();
+    player = 2; // as white's end of turn leaves it
+    play_turn();
+    EXPECT_STREQ("White wins!", status_line);
+}
+
+TEST_F(ComputerTest, ALoadedGameWhereBlackHasMovedOnlyEndsItsTurn)
+{
+    computer_turn_on({{3, 4, BLACK_MAN}, {6, 3, WHITE_MAN}}, 3);
+    moved_k = 1, beat_k = 1, unit_x = 3, unit_y = 4, moved_x = 3, moved_y = 4;
+    std::string board = board_text();
+    Shown_messages messages;
+    std::string log = log_of([] { play_turn(); });
+    EXPECT_EQ("", log);
+    EXPECT_EQ(board, board_text());
+    EXPECT_EQ((std::vector<std::string>{"Player 1..."}), messages.list);
+    EXPECT_EQ(1, player);
+    EXPECT_EQ(0, moved_k);
+    EXPECT_EQ(0, beat_k);
+    EXPECT_EQ(0, unit_x);
+    EXPECT_EQ("unit_3.png", picture_on_square(3, 4));
+}
+
+TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
+{
+    // The opening after white's first step, searched twice between other searches.
+    new_game();
+    field[2][3] = EMPTY, field[3][4] = WHITE_MAN;
+    Engine_position opening;
+    set_position(&opening, field, 2);
+    for (int level = 1; level <= 3; level++) {
+        Search_result first, other, again;
+        search(&first, &opening, level_settings(level));
+        Engine_position elsewhere = opening;
+        Engine_move moves[ENGINE_MOST_MOVES];
+        generate_moves(&elsewhere, moves, 0);
+        make_move(&elsewhere, moves[0]);
+        search(&other, &elsewhere, level_settings(level));
+        search(&again, &opening, level_settings(level));
+        EXPECT_EQ(first.move.from, again.move.from) << "level " << level;
+        EXPECT_EQ(first.move.to, again.move.to) << "level " << level;
+        EXPECT_EQ(first.nodes, again.nodes) << "level " << level;
+    }
+}
+
+TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
+{
+    const struct {
+        const char* value;
+        int level;
+    } cases[] = {{nullptr, 0}, {"", 0},    {"0", 0},  {"1", 1},  {"2", 2},   {"3", 3},
+                 {"4", -1},    {"01", -1}, {"1 ", -1}, {" 1", -1}, {"-1", -1}, {"two", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
+
+    const char* saved = getenv("KORVAN_COMPUTER");
+    std::string kept = saved ? saved : "";
+    unsetenv("KORVAN_COMPUTER");
+    computer_level = 5;
+    read_computer_switch();
+    EXPECT_EQ(0, computer_level);
+    setenv("KORVAN_COMPUTER", "2", 1);
+    read_computer_switch();
+    EXPECT_EQ(2, computer_level);
+    setenv("KORVAN_COMPUTER", "0", 1);
+    read_computer_switch();
+    EXPECT_EQ(0, computer_level);
+
+    // A wrong value ends start-up with status 2 before the start line, naming the variable.
+    // (That it is the only line is the real program's test: a sanitizer may add its own here.)
+    // Forked without a fresh start, so that the child writes its log where the test reads it.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    setenv("KORVAN_COMPUTER", "hard", 1);
+    EXPECT_EXIT(
+        {
+            freopen(log_path.c_str(), "w", stdout);
+            start_up(1);
+        },
+        testing::ExitedWithCode(2),
+        "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
+        "not \"hard\"\n");
+    EXPECT_EQ("", file_bytes(log_path));
+    if (saved)
+        setenv("KORVAN_COMPUTER", kept.c_str(), 1);
+    else
+        unsetenv("KORVAN_COMPUTER");
+    computer_level = 0;
+}
