@@ -1,4 +1,5 @@
-# arm-linux-gnueabi.cmake: builds Korvan for 32-bit soft-float ARM Linux, the GP2X's kind of machine.
+# arm-linux-gnueabi.cmake: builds Korvan for 32-bit soft-float ARM Linux: Debian's armel by
+# default, which stands in for the GP2X in the tests, or the console itself with its toolchain.
 #   cmake -S . -B build-armel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake
 # By default it uses Debian's arm-linux-gnueabi cross compiler and the sysroot that
 # scripts/armel-sysroot builds; another ARM toolchain (such as the GP2X's own) sets

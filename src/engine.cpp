@@ -1,7 +1,7 @@
 // engine.cpp: the position, its moves by the game's rules, and making a move.
 #include "engine.h"
 
-#include "game.h"
+#include "units.h"
 
 // The four diagonal steps in the mailbox: down-right, down-left, up-right, up-left.
 // White's men go down the rows (the first two), black's up (the last two).

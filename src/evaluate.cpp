@@ -1,7 +1,7 @@
 // evaluate.cpp: material first, then the men's way to the far row and the squares that guard it.
 #include "evaluate.h"
 
-#include "game.h"
+#include "units.h"
 
 enum { MAN_VALUE = 100, KING_VALUE = 290 };
 

@@ -4,8 +4,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
-// Unit codes of one square of the board.
-enum { EMPTY = 0, WHITE_MAN = 1, WHITE_KING = 2, BLACK_MAN = 3, BLACK_KING = 4 };
+#include "units.h"
 
 // The board: field[x][y] for column x and row y, 1 to 8; row 0 and column 0 stay empty.
 extern int field[9][9];
