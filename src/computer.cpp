@@ -51,12 +51,18 @@ static void end_computer_turn()
     draw_cursor(cursor_x, cursor_y, 1);
 }
 
+// White is to move again, with the message on the status line and the cursor drawn.
+static void hand_back_to_white(const char* message)
+{
+    output(message);
+    player = 1;
+    draw_cursor(cursor_x, cursor_y, 1);
+}
+
 void turn_computer()
 {
     if (computer_level == 0) {
-        output("Computer Player not supported!");
-        player = 1;
-        draw_cursor(cursor_x, cursor_y, 1);
+        hand_back_to_white("Computer Player not supported!");
         return;
     }
     // Black's turn, whatever else player may hold: the king's path test reads it.
@@ -71,9 +77,7 @@ void turn_computer()
     Search_result result;
     search(&result, &position, level_settings(computer_level));
     if (!result.found) {
-        output("White wins!");
-        player = 1;
-        draw_cursor(cursor_x, cursor_y, 1);
+        hand_back_to_white("White wins!");
         return;
     }
     int from_x = engine_x(result.move.from), from_y = engine_y(result.move.from);

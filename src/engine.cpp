@@ -119,8 +119,16 @@ int can_move(const Engine_position* position)
     return generate_moves(position, moves, 0) > 0;
 }
 
+int crowns(const Engine_position* position, Engine_move move)
+{
+    int code = position->square[move.from];
+    int row = engine_y(move.to);
+    return (code == WHITE_MAN && row == 8) || (code == BLACK_MAN && row == 1);
+}
+
 void make_move(Engine_position* position, Engine_move move)
 {
+    int crowned = crowns(position, move);
     signed char* square = position->square;
     int code = square[move.from];
     int distance = move.to - move.from;
@@ -136,8 +144,7 @@ void make_move(Engine_position* position, Engine_move move)
         // A jump is two diagonal steps: the square between is taken.
         if (move.taken)
             square[move.from + distance / 2] = EMPTY;
-        int row = engine_y(move.to);
-        if ((code == WHITE_MAN && row == 8) || (code == BLACK_MAN && row == 1))
+        if (crowned)
             code++;
     }
     square[move.to] = (signed char)code;

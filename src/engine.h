@@ -37,6 +37,9 @@ int generate_moves(const Engine_position* position, Engine_move* moves, int only
 // 1 when the side to move has a unit that can move.
 int can_move(const Engine_position* position);
 
+// 1 when the move takes a man to its far row, where it is crowned.
+int crowns(const Engine_position* position, Engine_move move);
+
 // Carries the move out: the unit goes, what it passes is taken, a man on the far row is
 // crowned, and the other side is to move.
 void make_move(Engine_position* position, Engine_move move);

@@ -31,13 +31,6 @@ static int same_move(Engine_move a, Engine_move b)
     return a.from == b.from && a.to == b.to;
 }
 
-static int crowns(const Engine_position* position, Engine_move move)
-{
-    int code = position->square[move.from];
-    int row = engine_y(move.to);
-    return (code == 1 && row == 8) || (code == 3 && row == 1);
-}
-
 // Scores for the move order: captures by what they take, crowning, killers, then history.
 static void order_moves(const Engine_position* position, const Engine_move* moves, int count,
                         int* order, int ply)

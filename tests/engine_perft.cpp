@@ -72,16 +72,13 @@ int main(int argc, char** argv)
                 board[x][y] = test.rows[y - 1][x - 1] - '0';
         Engine_position position;
         set_position(&position, board, test.side);
-        if (print) {
+        if (print)
             printf("%s:", test.name);
-            for (int depth = 1; depth <= 5; depth++)
-                printf(" %lu", perft(&position, depth));
-            printf("\n");
-            continue;
-        }
-        for (int depth = 1; depth <= 5 && test.counts[depth - 1]; depth++) {
+        for (int depth = 1; depth <= 5 && (print || test.counts[depth - 1]); depth++) {
             unsigned long counted = perft(&position, depth);
-            if (counted == test.counts[depth - 1]) {
+            if (print) {
+                printf(" %lu", counted);
+            } else if (counted == test.counts[depth - 1]) {
                 passed++;
             } else {
                 failed++;
@@ -89,6 +86,8 @@ int main(int argc, char** argv)
                        test.counts[depth - 1]);
             }
         }
+        if (print)
+            printf("\n");
     }
     if (!print)
         printf("%d passed, %d failed\n", passed, failed);
