@@ -39,9 +39,11 @@
 #include "game.h"
 #include "input.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "save.h"
 
 #ifndef KORVAN_PICTURES
 #define KORVAN_PICTURES "img"

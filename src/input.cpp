@@ -3,7 +3,7 @@
 
 #include <SDL/SDL.h>
 
-#include "game.h"
+#include "korvan.h"
 #include "output.h"
 #include "platform.h"
 

@@ -1,4 +1,4 @@
-// korvan.cpp: start-up, the title and the turn loop.
+// korvan.cpp: start-up, the title, the turn loop and the exit.
 #include "korvan.h"
 
 #include <SDL/SDL.h>
@@ -15,9 +15,11 @@
 #include "computer.h"
 #include "game.h"
 #include "input.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "save.h"
 
 void open_log()
 {
@@ -105,4 +107,16 @@ void play_turn()
         turn_computer();
     else if (mode == 2)
         turn_player_2();
+}
+
+void nexit()
+{
+    SDL_Quit();
+    enter_directory(launcher_directory);
+    // The launcher replaces this process: what the log holds must be written first, and it
+    // starts with SIGPIPE as a fresh process has it.
+    fflush(stdout);
+    signal(SIGPIPE, SIG_DFL);
+    execl(launcher_path, launcher_path, (char*)NULL);
+    exit(0);
 }

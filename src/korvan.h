@@ -1,4 +1,4 @@
-// korvan.h: the game shell: start-up, the title and the turn loop.
+// korvan.h: the game shell: start-up, the title, the turn loop and the exit.
 #pragma once
 
 // Makes the log on standard output line-buffered, whatever it goes to, and lets a write to a
@@ -16,3 +16,6 @@ void title_and_menu();
 
 // One pass of the turn loop: the handler of the side to move reads and carries out one command.
 void play_turn();
+
+// Leaves the game for the console's launcher.
+void nexit() __attribute__((noreturn));

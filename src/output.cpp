@@ -7,6 +7,9 @@
 
 #include "game.h"
 #include "input.h"
+#include "korvan.h"
+#include "layout.h"
+#include "save.h"
 
 char status_line[128];
 int menu_position;

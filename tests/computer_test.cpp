@@ -18,6 +18,7 @@
 #include "engine.h"
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "player.h"

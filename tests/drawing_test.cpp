@@ -5,6 +5,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include "game.h"
+#include "layout.h"
 #include "output.h"
 
 using DrawingTest = Headless;

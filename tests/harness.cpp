@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include "game.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "png_write.h"
+#include "save.h"
 
 int flips;
 std::function<void()> on_flip;

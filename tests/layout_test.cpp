@@ -8,6 +8,8 @@
 
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
+#include "save.h"
 
 static std::string working_directory()
 {

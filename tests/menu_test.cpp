@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 

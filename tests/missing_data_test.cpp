@@ -9,8 +9,10 @@
 
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "save.h"
 
 namespace {
 

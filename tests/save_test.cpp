@@ -16,9 +16,11 @@
 
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "save.h"
 
 using SaveTest = Headless;
 

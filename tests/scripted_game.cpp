@@ -19,6 +19,7 @@
 
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "reader_wait.h"

@@ -19,8 +19,10 @@
 #include "computer.h"
 #include "game.h"
 #include "korvan.h"
+#include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "save.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "game.h"
 #include "output.h"
+#include "save.h"
 
 bool could_be_saved(const std::string& bytes)
 {

@@ -9,6 +9,7 @@
 
 #include "game.h"
 #include "load_check.h"
+#include "save.h"
 
 static std::string fuzz_directory;
 
