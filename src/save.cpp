@@ -1,4 +1,7 @@
 // save.cpp: the one saved game: where it lives, its text, writing it safely and reading it back.
+// Directories and files are read with 64-bit offsets and inode numbers even on a 32-bit machine:
+// without them, readdir and stat fail on file systems that hand out larger ones.
+#define _FILE_OFFSET_BITS 64
 #include "save.h"
 
 #include <cerrno>

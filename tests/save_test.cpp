@@ -472,8 +472,9 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
         if (c.through_link)
             std::filesystem::create_symlink("games.sav", sav);
         ASSERT_EQ(0, chmod(file.c_str(), c.mode));
-        if (root)
+        if (root) {
             ASSERT_EQ(0, chown(file.c_str(), c.owner, c.group)) << c.what;
+        }
         struct stat before;
         ASSERT_EQ(0, stat(file.c_str(), &before));
 
@@ -492,8 +493,9 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
             EXPECT_EQ(before.st_uid, after.st_uid) << c.what;
             EXPECT_EQ(before.st_gid, after.st_gid) << c.what;
         }
-        if (c.through_link)
+        if (c.through_link) {
             EXPECT_EQ("games.sav", std::filesystem::read_symlink(sav).string()) << c.what;
+        }
         std::filesystem::remove(target);
     }
     if (!root)
