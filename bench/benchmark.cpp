@@ -7,7 +7,6 @@
 // only sleeps; --scripted-game plays a whole game and then a long run of commands.
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
-#include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 #include <algorithm>
 #include <atomic>
@@ -1365,7 +1364,6 @@ int main(int argc, char* argv[])
     fprintf(report, "\nBenchmark complete.\n");
     fflush(report);
 
-    Mix_CloseAudio();
     TTF_Quit();
     SDL_Quit();
     enter_directory("/");
