@@ -5,6 +5,7 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <csignal>
+#include <cstring>
 #include <sys/select.h>
 #endif
 
@@ -80,6 +81,15 @@ void watch_window()
     XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error)
         sdl_error_handler = before;
+#endif
+}
+
+void forget_held_keys()
+{
+#if KORVAN_KEYBOARD
+    int count = 0;
+    Uint8* held = SDL_GetKeyState(&count);
+    memset(held, 0, count);
 #endif
 }
 

@@ -54,6 +54,12 @@ int wait_for_event(SDL_Event* event);
 // once the video mode is set; the console's builds do nothing.
 void watch_window();
 
+// Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then
+// reads which keys the X server holds down, and a key it finds down (the one that asked for the
+// change, not yet let go) swallows that key's next press, which SDL takes for a repeat of the
+// held key. Its state is forgotten, so that every press counts. The console's builds do nothing.
+void forget_held_keys();
+
 // The console's launcher, started in place of the game when it exits.
 extern const char* const launcher_directory;
 extern const char* const launcher_path;
