@@ -7,7 +7,6 @@
 // Two more modes are the benchmark's own children: --bare-wait starts up as the game does and
 // only sleeps; --scripted-game plays a whole game and then a long run of commands.
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 #include <algorithm>
 #include <cstdlib>
@@ -152,7 +151,6 @@ int main(int argc, char* argv[])
     fprintf(report, "\nBenchmark complete.\n");
     fflush(report);
 
-    Mix_CloseAudio();
     TTF_Quit();
     SDL_Quit();
     enter_directory("/");

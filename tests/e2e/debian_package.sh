@@ -108,7 +108,11 @@ fi
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libsdl1.2debian libsdl-image1.2 libsdl-ttf2.0-0 libsdl-mixer1.2 fonts-dejavu-core libc6; do
+for package in libsdl1.2debian libsdl-ttf2.0-0 libpng16-16 libx11-6 fonts-dejavu-core libc6; do
     [[ ", $depends," =~ ,\ $package[\ ,] ]] || fail "Depends does not name $package"
+done
+# The desktop game plays no sound and reads its pictures with libpng: no SDL_mixer, no SDL_image.
+for package in libsdl-mixer libsdl-image; do
+    [[ ! ", $depends," =~ ,\ $package ]] || fail "Depends names $package, which the game does not link"
 done
 echo "The package holds the installed game and names what it needs."
