@@ -11,7 +11,8 @@
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
 // and a press is pending, which ends the reader's call. A desktop's quit event ends the game
 // as Exit Game does; other events that press no button are dropped.
-// With nothing pending the reader sleeps in SDL's wait rather than spin while the player thinks.
+// With nothing pending the reader sleeps until an event comes rather than spin while the player
+// thinks.
 static int next_press(int pending, int* button)
 {
     SDL_Event event;
@@ -19,7 +20,7 @@ static int next_press(int pending, int* button)
         if (!SDL_PollEvent(&event)) {
             if (pending)
                 return 0;
-            if (!SDL_WaitEvent(&event))
+            if (!wait_for_event(&event))
                 continue;
         }
         if (asks_to_quit(&event))

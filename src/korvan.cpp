@@ -2,13 +2,13 @@
 #include "korvan.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +22,29 @@
 #include "player.h"
 #include "save.h"
 
+#if !KORVAN_KEYBOARD
+#include <SDL/SDL_mixer.h>
+#endif
+
+// A descriptor 0, 1 or 2 left closed by whoever started the game would be taken by the next
+// file the game or a library opens, such as the X connection, and the log would be written
+// into it: each closed one is opened onto /dev/null first.
+static void open_standard_descriptors()
+{
+    for (int descriptor = 0; descriptor <= 2; descriptor++) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
+
 void open_log()
 {
+    open_standard_descriptors();
     setvbuf(stdout, NULL, _IOLBF, BUFSIZ);
     signal(SIGPIPE, SIG_IGN);
 }
@@ -65,14 +86,22 @@ void start_up(int argument_count)
     if (keyboard_on)
         check_picture_directory();
 
+#if KORVAN_KEYBOARD
+    // The desktop game plays no sound and uses no timer: it opens no audio device and starts
+    // neither SDL's timer nor its event thread, so that nothing runs while it waits for a key.
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    TTF_Init();
+#else
     Uint32 subsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                         SDL_INIT_EVENTTHREAD;
     SDL_Init(subsystems);
     TTF_Init();
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
+#endif
 
     locate_save_file();
     switch_resolution();
+    watch_window();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
     SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform.h"
+
 int screen_width, screen_height, screen_depth, font_size;
 int field_start_x, field_start_y, place_size;
 int loading_x, loading_y, loading_w, loading_h;
@@ -110,6 +112,7 @@ static void install_layout(int large)
         *layout_table[i].global = large ? layout_table[i].large : layout_table[i].small;
     enter_directory(picture_directory(large));
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
+    forget_held_keys();
     if (font)
         TTF_CloseFont(font);
     // A font that is no plain file counts as missing: a FIFO would keep the game waiting.

@@ -1,7 +1,6 @@
 // output.cpp: every picture the player sees, drawn from the files of the picture directory.
 #include "output.h"
 
-#include <SDL/SDL_image.h>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "marks.h"
+#include "picture.h"
 #include "platform.h"
 #include "save.h"
 
@@ -29,7 +29,7 @@ static SDL_Surface* load_picture(const char* name)
     SDL_RWops* file = SDL_RWFromFile(name, "rb");
     if (!file)
         return NULL;
-    return IMG_LoadTyped_RW(file, 1, const_cast<char*>("PNG"));
+    return read_picture(file);
 }
 
 static int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
@@ -355,7 +355,9 @@ static void draw_value(const char* name, int x, int y)
 // Asks the display to change between window and full-screen; 1 when it did.
 static int toggle_fullscreen()
 {
-    return screen && SDL_WM_ToggleFullScreen(screen) == 1;
+    int toggled = screen && SDL_WM_ToggleFullScreen(screen) == 1;
+    forget_held_keys();
+    return toggled;
 }
 
 void config()

@@ -1,8 +1,12 @@
 // platform.cpp: joystick presses as they come, and desktop keys turned into the same button numbers.
 #include "platform.h"
 
-#ifndef KORVAN_KEYBOARD
-#define KORVAN_KEYBOARD 1
+#if KORVAN_KEYBOARD
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <csignal>
+#include <cstring>
+#include <sys/select.h>
 #endif
 
 int keyboard_on = KORVAN_KEYBOARD;
@@ -36,7 +40,111 @@ int pressed_button(const SDL_Event* event)
     return -1;
 }
 
+#if KORVAN_KEYBOARD
+// The X connection that the window's events come on, and the window itself; NULL without one
+// (SDL's dummy driver).
+static Display* window_display(Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return NULL;
+    if (window)
+        *window = info.info.x11.wmwindow;
+    return info.info.x11.display;
+}
+
+static XErrorHandler sdl_error_handler;
+
+// Once another program has destroyed the window, every request about it fails; such a failure
+// must not end the game with an X error on the way out. Anything else goes to SDL's handler.
+static int on_x_error(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return sdl_error_handler ? sdl_error_handler(display, error) : 0;
+}
+
+// Asked when the window has been hidden: 1 when it no longer exists.
+static int window_is_gone()
+{
+    Window window;
+    Display* display = window_display(&window);
+    XWindowAttributes attributes;
+    return display && !XGetWindowAttributes(display, window, &attributes);
+}
+#endif
+
+void watch_window()
+{
+#if KORVAN_KEYBOARD
+    if (!window_display(NULL))
+        return;
+    XErrorHandler before = XSetErrorHandler(on_x_error);
+    if (before != on_x_error)
+        sdl_error_handler = before;
+#endif
+}
+
+void forget_held_keys()
+{
+#if KORVAN_KEYBOARD
+    int count = 0;
+    Uint8* held = SDL_GetKeyState(&count);
+    memset(held, 0, count);
+#endif
+}
+
 int asks_to_quit(const SDL_Event* event)
 {
-    return event->type == SDL_QUIT && keyboard_on;
+    if (!keyboard_on)
+        return 0;
+    if (event->type == SDL_QUIT)
+        return 1;
+#if KORVAN_KEYBOARD
+    // Destroyed by another program, the window is first unmapped, which SDL reports as the game
+    // losing its window; an iconified window is still there.
+    if (event->type == SDL_ACTIVEEVENT && !event->active.gain &&
+        (event->active.state & SDL_APPACTIVE))
+        return window_is_gone();
+#endif
+    return 0;
+}
+
+int wait_for_event(SDL_Event* event)
+{
+#if KORVAN_KEYBOARD
+    // SDL 1.2's own wait looks at the queue every 10 ms. On X the game instead sleeps until its
+    // connection has something to read. A joystick's presses are only seen by polling, so with
+    // one plugged in, and with SDL's dummy driver, SDL's wait stays.
+    Display* display = window_display(NULL);
+    if (display && SDL_NumJoysticks() == 0) {
+        int connection = ConnectionNumber(display);
+        // Ctrl+C and SIGTERM reach SDL's handler, which queues a quit event, only while the
+        // game sleeps, so that none comes between the last look at the queue and the sleep.
+        sigset_t quit_signals, others;
+        sigemptyset(&quit_signals);
+        sigaddset(&quit_signals, SIGINT);
+        sigaddset(&quit_signals, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quit_signals, &others);
+        int taken;
+        for (;;) {
+            SDL_PumpEvents();
+            taken = SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+            if (taken != 0)
+                break;
+            // Events that Xlib has already read from the connection wake no sleep: SDL's next
+            // pump takes them.
+            if (XEventsQueued(display, QueuedAfterFlush) > 0)
+                continue;
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(connection, &readable);
+            pselect(connection + 1, &readable, NULL, NULL, NULL, &others);
+        }
+        sigprocmask(SIG_SETMASK, &others, NULL);
+        return taken > 0;
+    }
+#endif
+    return SDL_WaitEvent(event);
 }

@@ -4,6 +4,11 @@
 
 #include <SDL/SDL.h>
 
+// Desktop builds (the default) take keys and run in an X window; the console's turn it off.
+#ifndef KORVAN_KEYBOARD
+#define KORVAN_KEYBOARD 1
+#endif
+
 // Joystick 0 button numbers of the GP2X.
 enum {
     GP2X_BUTTON_UP = 0,
@@ -35,9 +40,25 @@ extern int keyboard_on;
 // The button number that an event presses, or -1 when the event presses no button.
 int pressed_button(const SDL_Event* event);
 
-// 1 when the event asks the game to end (the window's close button, Ctrl+C, SIGTERM) on a
-// desktop build; the console's builds drop such events.
+// 1 when the event asks the game to end (the window's close button, Ctrl+C, SIGTERM, or the
+// window destroyed by another program) on a desktop build; the console's builds drop such events.
 int asks_to_quit(const SDL_Event* event);
+
+// Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
+// an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
+// game does no work at all.
+int wait_for_event(SDL_Event* event);
+
+// Desktop builds: watches the game's window from now on, so that a window destroyed by another
+// program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. Called
+// once the video mode is set; the console's builds do nothing.
+void watch_window();
+
+// Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then
+// reads which keys the X server holds down, and a key it finds down (the one that asked for the
+// change, not yet let go) swallows that key's next press, which SDL takes for a repeat of the
+// held key. Its state is forgotten, so that every press counts. The console's builds do nothing.
+void forget_held_keys();
 
 // The console's launcher, started in place of the game when it exits.
 extern const char* const launcher_directory;

@@ -1,11 +1,16 @@
 // save.cpp: the one saved game: where it lives, its text, writing it safely and reading it back.
+// Directories and files are read with 64-bit offsets and inode numbers even on a 32-bit machine:
+// without them, readdir and stat fail on file systems that hand out larger ones.
+#define _FILE_OFFSET_BITS 64
 #include "save.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,7 +154,9 @@ static char* link_text(const char* path, size_t size)
 
 // The file that path leads to once every symbolic link on the way is followed, as a new string:
 // a save replaces that file, so a link stays a link. A link that leads nowhere names a file to
-// create, if its directory exists. NULL for a link that cannot be read or a loop of links.
+// create, if its directory exists. NULL for a link that cannot be read, a loop of links, or a
+// link that is not the player's own: anyone who may write the save's directory could otherwise
+// point the save at any file the player can write.
 static char* final_target(const char* path)
 {
     char* name = joined(path, "");
@@ -157,7 +164,8 @@ static char* final_target(const char* path)
         struct stat status;
         if (lstat(name, &status) != 0 || !S_ISLNK(status.st_mode))
             return name;
-        char* text = links < 40 ? link_text(name, status.st_size) : NULL;
+        char* text = links < 40 && status.st_uid == geteuid() ? link_text(name, status.st_size)
+                                                               : NULL;
         char* next = NULL;
         if (text && text[0] != '/') {
             // A relative link is read from the directory the link stands in.
@@ -191,7 +199,7 @@ static int write_all(int file, const char* bytes, size_t length)
     return 1;
 }
 
-// mkstemp makes a file that only its owner may read: the save gets what any new file gets.
+// mkstemp makes a file that only its owner may read: a new save gets what any new file gets.
 static mode_t new_file_mode()
 {
     mode_t mask = umask(0);
@@ -199,33 +207,133 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// The temporaries are "korvan.sav.tmp." and the six letters or digits that mkstemp puts for the
+// X's: no other file is ever taken for one.
+static const char temporary_prefix[] = "korvan.sav.tmp.";
+enum { TEMPORARY_PREFIX_LENGTH = sizeof temporary_prefix - 1 };
+
+static int is_temporary_name(const char* name)
+{
+    if (strncmp(name, temporary_prefix, TEMPORARY_PREFIX_LENGTH) != 0 ||
+        strlen(name) != TEMPORARY_PREFIX_LENGTH + 6)
+        return 0;
+    for (const char* letter = name + TEMPORARY_PREFIX_LENGTH; *letter; letter++)
+        if (!((*letter >= 'a' && *letter <= 'z') || (*letter >= 'A' && *letter <= 'Z') ||
+              (*letter >= '0' && *letter <= '9')))
+            return 0;
+    return 1;
+}
+
+static int same_file(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes the temporaries in the directory that no save is writing: a saver holds the lock on
+// its temporary from its making to its rename, so an unlocked one is a killed save's. Only the
+// player's own plain files are taken, and only while the name still leads to the file locked.
+static void sweep_temporaries(const char* directory_path)
+{
+    DIR* directory = opendir(directory_path);
+    if (!directory)
+        return;
+    char* prefix = joined(directory_path, "/");
+    struct dirent* entry;
+    while (prefix && (entry = readdir(directory)) != NULL) {
+        if (!is_temporary_name(entry->d_name))
+            continue;
+        char* path = joined(prefix, entry->d_name);
+        struct stat named, opened;
+        int file = -1;
+        if (path && lstat(path, &named) == 0 && S_ISREG(named.st_mode) &&
+            named.st_uid == geteuid())
+            file = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 &&
+            lstat(path, &named) == 0 && same_file(named, opened))
+            unlink(path);
+        if (file >= 0)
+            close(file);
+        free(path);
+    }
+    free(prefix);
+    closedir(directory);
+}
+
+// Makes a new temporary beside the save and locks it; its name goes to temporary, which ends in
+// the six X's. -1 if none could be made. Another save's sweep may take a new file in the moment
+// before its lock: then a new one is made.
+static int new_temporary(char* temporary)
+{
+    char* letters = temporary + strlen(temporary) - 6;
+    for (int tries = 0; tries < 8; tries++) {
+        memcpy(letters, "XXXXXX", 6);
+        int file = mkstemp(temporary);
+        if (file < 0)
+            return -1;
+        // A file system without locks keeps the file unlocked; a sweep cannot lock it either,
+        // and so never takes it.
+        if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            close(file);
+            continue;
+        }
+        struct stat opened, named;
+        if (fstat(file, &opened) == 0 && lstat(temporary, &named) == 0 && same_file(opened, named))
+            return file;
+        close(file);
+    }
+    return -1;
+}
+
+// The replaced file's permission bits, and its owner and group where this process may set them
+// (the owner only for root, the group for a member of it); a new file gets a new file's mode.
+static int take_attributes(int file, const struct stat* replaced)
+{
+    if (!replaced)
+        return fchmod(file, new_file_mode()) == 0;
+    if (fchown(file, replaced->st_uid, replaced->st_gid) != 0 &&
+        fchown(file, (uid_t)-1, replaced->st_gid) != 0) {
+        // Neither may be set: the file stays the player's, in the player's group.
+    }
+    return fchmod(file, replaced->st_mode & 07777) == 0;
+}
+
 // Replaces the plain file at target (or creates it) with the text. The text goes to a new file
-// beside it under a name that no file, link or other save has, and replaces the target only once
-// it is on disk; the directory is synced so that the rename outlasts a power cut. On failure the
-// target is as it was, unless only that last sync failed, and the new file is gone.
+// beside it under a name that no file, link or other save has, locked while it is written, and
+// replaces the target only once it is on disk; the directory is synced so that the rename
+// outlasts a power cut. On failure the target is as it was, unless only that last sync failed,
+// and the new file is gone. Temporaries left there by killed saves are removed first.
 static int replace_file(const char* target, const char* text, size_t length)
 {
     struct stat status;
-    if (lstat(target, &status) == 0 ? !S_ISREG(status.st_mode) : errno != ENOENT)
+    int exists = lstat(target, &status) == 0;
+    if (exists ? !S_ISREG(status.st_mode) : errno != ENOENT)
         return 0;
     char* directory_path = directory_of(target);
-    char* temporary = directory_path ? joined(directory_path, "/korvan.sav.XXXXXX") : NULL;
+    char* prefix = directory_path ? joined(directory_path, "/") : NULL;
+    char* pattern = prefix ? joined(temporary_prefix, "XXXXXX") : NULL;
+    char* temporary = pattern ? joined(prefix, pattern) : NULL;
     int directory = directory_path ? open(directory_path, O_RDONLY) : -1;
-    int file = temporary && directory >= 0 ? mkstemp(temporary) : -1;
-    int replaced = file >= 0 && fchmod(file, new_file_mode()) == 0 &&
+    if (directory >= 0)
+        sweep_temporaries(directory_path);
+    int file = temporary && directory >= 0 ? new_temporary(temporary) : -1;
+    int replaced = file >= 0 && take_attributes(file, exists ? &status : NULL) &&
                    write_all(file, text, length) && fsync(file) == 0;
-    if (file >= 0 && close(file) != 0)
-        replaced = 0;
+    // The rename comes before the close, so the temporary is never seen unlocked; once it is
+    // synced and renamed, the close has nothing left to report.
     if (replaced && rename(temporary, target) != 0)
         replaced = 0;
     if (file >= 0 && !replaced)
         unlink(temporary);
+    if (file >= 0)
+        close(file);
     // A file system that cannot sync a directory (EINVAL) keeps it as well as it can.
     if (replaced && fsync(directory) != 0 && errno != EINVAL)
         replaced = 0;
     if (directory >= 0)
         close(directory);
     free(temporary);
+    free(pattern);
+    free(prefix);
     free(directory_path);
     return replaced;
 }

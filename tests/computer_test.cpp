@@ -22,6 +22,7 @@
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "rules_model.h"
 #include "search.h"
 
 namespace {
@@ -39,12 +40,6 @@ std::string describe(const Pair& pair)
 {
     return "[" + std::to_string(pair.unit_x) + "," + std::to_string(pair.unit_y) + "] to [" +
            std::to_string(pair.target_x) + "," + std::to_string(pair.target_y) + "]";
-}
-
-bool owns(int side, int code)
-{
-    return side == 1 ? code == WHITE_MAN || code == WHITE_KING
-                     : code == BLACK_MAN || code == BLACK_KING;
 }
 
 // The moves of the side by the engine, each with the board it leaves.

@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include <SDL/SDL_ttf.h>
+#include <png.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "png_write.h"
 #include "save.h"
 
 int flips;
@@ -92,11 +92,19 @@ Colour picture_colour(const std::string& name)
 
 static void write_plain_png(const std::string& path, const std::string& name, int w, int h)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff0000, 0xff00, 0xff, 0);
     Colour colour = picture_colour(name);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
-    write_png((path + "/" + name).c_str(), surface, 0);
-    SDL_FreeSurface(surface);
+    std::vector<png_byte> pixels;
+    for (int i = 0; i < w * h; i++)
+        pixels.insert(pixels.end(), {png_byte(colour.r), png_byte(colour.g), png_byte(colour.b)});
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGB;
+    EXPECT_TRUE(png_image_write_to_file(&image, (path + "/" + name).c_str(), 0, pixels.data(), 0,
+                                        nullptr))
+        << name << ": " << image.message;
 }
 
 void write_picture_set(const std::string& start_directory)

@@ -118,6 +118,15 @@ struct Spoilt_file {
     Spoil how;
 };
 
+// Failure messages show the file and what was done to it, never the parameter's bytes.
+void PrintTo(const Spoilt_file& file, std::ostream* out)
+{
+    static const char* const done[] = {"missing", "cut short", "replaced by a FIFO",
+                                       "replaced by a directory"};
+    *out << file.name << " " << done[file.how];
+}
+
+// The case's name: the spoil and the file, in letters, digits and underscores only.
 std::string case_name(const testing::TestParamInfo<Spoilt_file>& info)
 {
     std::string name = info.param.name;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -426,6 +427,7 @@ TEST_F(SaveTest, ASavedFileGetsTheModeOfAnyNewFile)
 {
     new_game();
     for (mode_t mask : {022, 077, 002}) {
+        std::filesystem::remove(save_file());
         mode_t was = umask(mask);
         EXPECT_EQ("OK!\n", save_log());
         umask(was);
@@ -433,6 +435,229 @@ TEST_F(SaveTest, ASavedFileGetsTheModeOfAnyNewFile)
         ASSERT_EQ(0, stat(save_file().c_str(), &status));
         EXPECT_EQ(0666 & ~mask, status.st_mode & 07777) << "umask " << std::oct << mask;
     }
+}
+
+static mode_t mode_of(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A save replaces the file but not what it was: its permission bits always, its owner and group
+// where the process may set them (root may set both), whatever the umask says.
+TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
+{
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string target = start_directory + "/games.sav";
+    const std::string old_game = std::string(new_game_board) + "1880000";
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool through_link;   // korvan.sav a link of the player's own to games.sav
+        uid_t owner;         // -1: the player's own
+        gid_t group;
+    } cases[] = {
+        {"a private save", 0600, false, uid_t(-1), gid_t(-1)},
+        {"a private save through the player's link", 0600, true, uid_t(-1), gid_t(-1)},
+        {"a file with its execute bit", 0700, false, uid_t(-1), gid_t(-1)},
+        {"a file the group may read, of another owner and group", 0640, false, 4242, 4343},
+        {"a read-only file through the player's link, of another group", 0444, true, uid_t(-1),
+         4343},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(sav);
+        write_file(c.through_link ? target : sav, old_game);
+        const std::string file = c.through_link ? target : sav;
+        if (c.through_link)
+            std::filesystem::create_symlink("games.sav", sav);
+        ASSERT_EQ(0, chmod(file.c_str(), c.mode));
+        if (root) {
+            ASSERT_EQ(0, chown(file.c_str(), c.owner, c.group)) << c.what;
+        }
+        struct stat before;
+        ASSERT_EQ(0, stat(file.c_str(), &before));
+
+        clear_game();
+        set_board(game_board);
+        mode_t was = umask(002);
+        std::string log = save_log();
+        umask(was);
+        EXPECT_EQ("OK!\n", log) << c.what;
+        EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(file)) << c.what;
+        EXPECT_EQ(c.mode, mode_of(file)) << c.what << ": mode " << std::oct << mode_of(file);
+        struct stat after;
+        ASSERT_EQ(0, stat(file.c_str(), &after));
+        EXPECT_NE(before.st_ino, after.st_ino) << c.what << ": the file is replaced, not rewritten";
+        if (root) {
+            EXPECT_EQ(before.st_uid, after.st_uid) << c.what;
+            EXPECT_EQ(before.st_gid, after.st_gid) << c.what;
+        }
+        if (c.through_link) {
+            EXPECT_EQ("games.sav", std::filesystem::read_symlink(sav).string()) << c.what;
+        }
+        std::filesystem::remove(target);
+    }
+    if (!root)
+        std::cout << "not root: the owner and group of another were not tried\n";
+}
+
+// A korvan.sav link that someone else made in the start directory is not followed: the save
+// fails and every file stays as it was. Only root can give a link to another owner.
+TEST_F(SaveTest, ALinkThatIsNotThePlayersOwnIsNotFollowed)
+{
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string other = start_directory + "/other.txt";
+    const std::string not_a_game = "the player's own file";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;   // link, what it holds
+        std::string foreign;                                      // the link of another owner
+    } cases[] = {
+        {"korvan.sav of another owner", {{"korvan.sav", "other.txt"}}, "korvan.sav"},
+        {"the player's korvan.sav to a link of another owner",
+         {{"korvan.sav", "second"}, {"second", "other.txt"}}, "second"},
+        {"a link of another owner to a file still to come", {{"korvan.sav", "new.sav"}},
+         "korvan.sav"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& name : names_in(start_directory))
+            std::filesystem::remove_all(start_directory + "/" + name);
+        write_file(other, not_a_game);
+        ASSERT_EQ(0, chmod(other.c_str(), 0600));
+        for (const auto& link : c.links)
+            std::filesystem::create_symlink(link.second, start_directory + "/" + link.first);
+        const std::string foreign = start_directory + "/" + c.foreign;
+        if (lchown(foreign.c_str(), 4242, 4242) != 0) {
+            GTEST_SKIP() << "cannot give a link to another owner here: " << strerror(errno);
+        }
+        auto names = names_in(start_directory);
+
+        clear_game();
+        set_board(game_board);
+        EXPECT_EQ("Failed!\n", save_log()) << c.what;
+        EXPECT_EQ(not_a_game, file_bytes(other)) << c.what;
+        EXPECT_EQ(0600u, mode_of(other)) << c.what;
+        for (const auto& link : c.links)
+            EXPECT_EQ(link.second, std::filesystem::read_symlink(start_directory + "/" + link.first))
+                << c.what;
+        struct stat status;
+        ASSERT_EQ(0, lstat(foreign.c_str(), &status));
+        EXPECT_EQ(4242u, status.st_uid) << c.what;
+        EXPECT_EQ(names, names_in(start_directory)) << c.what << ": nothing made or taken";
+        EXPECT_EQ(game_board, board_text()) << c.what;
+    }
+}
+
+// Each killed save leaves its temporary behind; the next save removes those, and only those:
+// a temporary that a live save holds locked, and every other name, stay.
+TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
+{
+    namespace fs = std::filesystem;
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string game = std::string(game_board) + "1880000";
+    auto is_temporary = [](const std::string& name) {
+        return name.rfind("korvan.sav.tmp.", 0) == 0 && name.size() == 21;
+    };
+    auto temporaries = [&] {
+        std::set<std::string> found;
+        for (const auto& name : names_in(start_directory))
+            if (is_temporary(name))
+                found.insert(name);
+        return found;
+    };
+    fflush(stdout);
+    // Saves killed at random moments, as the player's kill -9 or a power cut would leave them.
+    srand(17);
+    for (int kill = 0; kill < 100; kill++) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            set_board(game_board);
+            for (;;)
+                save();
+        }
+        usleep(rand() % 3000);
+        ASSERT_EQ(0, ::kill(pid, SIGKILL));
+        int status;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    }
+    // Each save sweeps what the kills before it left: at most the last one's stays.
+    EXPECT_GE(1u, temporaries().size()) << "left by 100 killed saves";
+
+    // One killed for sure in the middle of its write, with its lock held.
+    auto hold = [&](const std::string& name, int ready, int release) {
+        int file = open((start_directory + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (file < 0 || flock(file, LOCK_EX) != 0 || write(file, "0101", 4) != 4)
+            _exit(2);
+        char byte = 1;
+        if (write(ready, &byte, 1) != 1)
+            _exit(2);
+        if (release < 0)
+            raise(SIGKILL);
+        (void)!read(release, &byte, 1);
+        _exit(0);
+    };
+    int ready[2], release[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(release));
+    std::vector<pid_t> holders;
+    for (const char* name : {"korvan.sav.tmp.Kill01", "korvan.sav.tmp.Live01"}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            hold(name, ready[1], strcmp(name, "korvan.sav.tmp.Live01") == 0 ? release[0] : -1);
+        char byte;
+        ASSERT_EQ(1, read(ready[0], &byte, 1));
+        holders.push_back(pid);
+    }
+    int status;
+    ASSERT_EQ(holders[0], waitpid(holders[0], &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    // Names of other files, and other kinds of file under the temporaries' own names.
+    std::set<std::string> others = {"korvan.sav.backup", "korvan.sav.new", "korvan.sav.tmp.short",
+                                    "korvan.sav.tmp.Seven77", "korvan.sav.tmp.ab-cd1",
+                                    "korvan.sav.tmp.", "my.korvan.sav.tmp.abcdef", "other.txt"};
+    for (const auto& name : others)
+        write_file(start_directory + "/" + name, "not a temporary");
+    fs::create_symlink("other.txt", start_directory + "/korvan.sav.tmp.Link01");
+    fs::create_directory(start_directory + "/korvan.sav.tmp.Dir001");
+    ASSERT_EQ(0, mkfifo((start_directory + "/korvan.sav.tmp.Fifo01").c_str(), 0600));
+    others.insert({"korvan.sav.tmp.Link01", "korvan.sav.tmp.Dir001", "korvan.sav.tmp.Fifo01"});
+    // A killed save's temporary, but another player's: not ours to take.
+    write_file(start_directory + "/korvan.sav.tmp.Other1", "0101");
+    if (chown((start_directory + "/korvan.sav.tmp.Other1").c_str(), 4242, 4242) == 0)
+        others.insert("korvan.sav.tmp.Other1");
+    else
+        fs::remove(start_directory + "/korvan.sav.tmp.Other1");
+
+    clear_game();
+    set_board(game_board);
+    EXPECT_EQ("OK!\n", save_log());
+    EXPECT_EQ(game, file_bytes(sav));
+    std::set<std::string> expected = others;
+    expected.insert({"korvan.sav", "korvan.sav.tmp.Live01"});
+    EXPECT_EQ(expected, names_in(start_directory));
+    EXPECT_EQ("0101", file_bytes(start_directory + "/korvan.sav.tmp.Live01"));
+    for (const auto& name : others) {
+        if (fs::is_regular_file(fs::symlink_status(start_directory + "/" + name)) &&
+            name != "korvan.sav.tmp.Other1") {
+            EXPECT_EQ("not a temporary", file_bytes(start_directory + "/" + name)) << name;
+        }
+    }
+
+    // Once its writer has ended without renaming it, the next save takes that one too.
+    char byte = 1;
+    ASSERT_EQ(1, write(release[1], &byte, 1));
+    ASSERT_EQ(holders[1], waitpid(holders[1], &status, 0));
+    EXPECT_EQ("OK!\n", save_log());
+    expected.erase("korvan.sav.tmp.Live01");
+    EXPECT_EQ(expected, names_in(start_directory));
+    for (int end : {ready[0], ready[1], release[0], release[1]})
+        close(end);
 }
 
 // An older game saved through "korvan.sav.new": whatever stands at that name now is left alone.

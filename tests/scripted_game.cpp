@@ -3,7 +3,6 @@
 // capture, every configuration switch in both layouts, a save, a black capture, a load, a new
 // game, then Exit Game. Usage: korvan_scripted_game RUN_DIRECTORY (the one that holds img/).
 #include <SDL/SDL.h>
-#include <SDL/SDL_mixer.h>
 #include <SDL/SDL_ttf.h>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +162,6 @@ void finish()
         TTF_CloseFont(font);
     font = nullptr;
     TTF_Quit();
-    Mix_CloseAudio();
     SDL_Quit();
     std::filesystem::remove_all(start_directory);
     if (failures) {

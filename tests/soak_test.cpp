@@ -3,6 +3,7 @@
 // KORVAN_SOAK_COMMANDS sets the number of commands, KORVAN_SOAK_SEED the seed.
 #include "harness.h"
 #include "reader_wait.h"
+#include "rules_model.h"
 
 #include <chrono>
 #include <cstdio>
@@ -184,32 +185,6 @@ std::string describe(const Position& p)
     return text.str();
 }
 
-int units_of(const Position& p, int side)
-{
-    int count = 0;
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            count += side == 1 ? p.field[x][y] == 1 || p.field[x][y] == 2
-                               : p.field[x][y] == 3 || p.field[x][y] == 4;
-    return count;
-}
-
-bool owns(int side, int code)
-{
-    return side == 1 ? code == WHITE_MAN || code == WHITE_KING
-                     : code == BLACK_MAN || code == BLACK_KING;
-}
-
-// The board of a new game: three rows of men a side on the black squares.
-void starting_board(int board[9][9])
-{
-    std::memset(board, 0, sizeof(int) * 81);
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if ((x + y) % 2 == 1 && (y <= 3 || y >= 6))
-                board[x][y] = y <= 3 ? WHITE_MAN : BLACK_MAN;
-}
-
 enum class Shown { title, board, main_menu, config_menu, other };
 
 Shown shown()
@@ -236,118 +211,6 @@ std::string square_picture(int code, int x, int y)
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// A move the random player may try: a unit of the side and a target square.
-struct Try {
-    int unit_x, unit_y, target_x, target_y;
-    bool capture;
-};
-
-bool on_board(int x, int y)
-{
-    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
-
-// Moves worth trying for the side, captures marked, from a reading of the board.
-std::vector<Try> tries_of(int side)
-{
-    std::vector<Try> tries;
-    int forward = side == 1 ? 1 : -1;
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++) {
-            int code = field[x][y];
-            if (!owns(side, code))
-                continue;
-            if (code == WHITE_MAN || code == BLACK_MAN) {
-                for (int dx : {-1, 1}) {
-                    if (on_board(x + dx, y + forward) && field[x + dx][y + forward] == 0)
-                        tries.push_back({x, y, x + dx, y + forward, false});
-                    if (on_board(x + 2 * dx, y + 2 * forward) &&
-                        field[x + 2 * dx][y + 2 * forward] == 0 &&
-                        owns(3 - side, field[x + dx][y + forward]))
-                        tries.push_back({x, y, x + 2 * dx, y + 2 * forward, true});
-                }
-                continue;
-            }
-            for (int dx : {-1, 1})
-                for (int dy : {-1, 1}) {
-                    bool passed_enemy = false;
-                    for (int d = 1; on_board(x + d * dx, y + d * dy); d++) {
-                        int there = field[x + d * dx][y + d * dy];
-                        if (there == 0) {
-                            tries.push_back({x, y, x + d * dx, y + d * dy, passed_enemy});
-                            continue;
-                        }
-                        if (owns(side, there))
-                            break;
-                        passed_enemy = true;
-                    }
-                }
-        }
-    return tries;
-}
-
-// The moves worth trying on another board than the game's.
-std::vector<Try> tries_on(const int board[9][9], int side)
-{
-    int kept[9][9];
-    std::memcpy(kept, field, sizeof kept);
-    std::memcpy(field, board, sizeof kept);
-    std::vector<Try> tries = tries_of(side);
-    std::memcpy(field, kept, sizeof kept);
-    return tries;
-}
-
-// Where white's unit on (x, y) may go by the rules, true for a capture: what its marks must show.
-// Unlike the tries, a king stops before two units side by side.
-std::map<std::pair<int, int>, bool> white_targets(const int board[9][9], int x, int y)
-{
-    std::map<std::pair<int, int>, bool> targets;
-    int code = board[x][y];
-    if (code == WHITE_MAN) {
-        for (int dx : {-1, 1}) {
-            if (on_board(x + dx, y + 1) && board[x + dx][y + 1] == 0)
-                targets[{x + dx, y + 1}] = false;
-            if (on_board(x + 2 * dx, y + 2) && board[x + 2 * dx][y + 2] == 0 &&
-                owns(2, board[x + dx][y + 1]))
-                targets[{x + 2 * dx, y + 2}] = true;
-        }
-    } else if (code == WHITE_KING) {
-        for (int dx : {-1, 1})
-            for (int dy : {-1, 1}) {
-                int previous = 0;
-                bool passed_enemy = false;
-                for (int d = 1; on_board(x + d * dx, y + d * dy); d++) {
-                    int there = board[x + d * dx][y + d * dy];
-                    if (owns(1, there) || (there != 0 && previous != 0))
-                        break;
-                    if (there == 0)
-                        targets[{x + d * dx, y + d * dy}] = passed_enemy;
-                    else
-                        passed_enemy = true;
-                    previous = there;
-                }
-            }
-    }
-    return targets;
-}
-
-bool white_can_move(const int board[9][9])
-{
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if (!white_targets(board, x, y).empty())
-                return true;
-    return false;
-}
-
-bool has_man_try(const std::vector<Try>& tries, const int board[9][9])
-{
-    for (const Try& t : tries)
-        if (board[t.unit_x][t.unit_y] == WHITE_MAN || board[t.unit_x][t.unit_y] == BLACK_MAN)
-            return true;
-    return false;
-}
 
 class Soak {
 public:
@@ -586,7 +449,7 @@ void Soak::make_plan()
         plan_stage = 2;
         return;
     }
-    std::vector<Try> tries = tries_of(player);
+    std::vector<Try> tries = tries_on(field, player);
     if (tries.empty()) {
         // Nothing of this side can move, so its turn can never end: a new game or an old one.
         wanted_entry = chance(0.5) ? 2 : 4;
@@ -759,9 +622,9 @@ void Soak::write_sparse_game()
             for (int y = 1; y <= 8; y++)
                 if ((x + y) % 2 == 1 && chance(0.2))
                     game.field[x][y] = 1 + pick(4);
-    } while (units_of(game, 1) == 0 || units_of(game, 2) == 0);
+    } while (units_of(game.field, 1) == 0 || units_of(game.field, 2) == 0);
     // A side's counter falls only when its units are taken, so it never sits below units - 4.
-    int white_lowest = units_of(game, 1) - 4, black_lowest = units_of(game, 2) - 4;
+    int white_lowest = units_of(game.field, 1) - 4, black_lowest = units_of(game.field, 2) - 4;
     int values[7] = {1 + pick(2),
                      white_lowest + pick(9 - white_lowest),
                      black_lowest + pick(9 - black_lowest),
@@ -1058,8 +921,8 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
     // No side ever gains a unit; it loses exactly those that the capture lines name.
     if (!taken_back && (menu_closed.empty() || menu_closed == "Menu: Return to Game" ||
                         menu_closed.rfind("Menu: Save", 0) == 0)) {
-        int white_lost = units_of(before, 1) - units_of(after, 1);
-        int black_lost = units_of(before, 2) - units_of(after, 2);
+        int white_lost = units_of(before.field, 1) - units_of(after.field, 1);
+        int black_lost = units_of(before.field, 2) - units_of(after.field, 2);
         if (white_lost != int(black_captures.size()) || black_lost != int(white_captures.size()))
             throw Failure("white lost " + std::to_string(white_lost) + " and black " +
                           std::to_string(black_lost) + " units, the log names " +
@@ -1223,7 +1086,7 @@ void Soak::check_hint(const Position& before, const Position& after)
     std::string status = status_line;
     if (!same_game(after, before))
         throw Failure("the hint changed the game");
-    if (before.values[5] == 1 || !white_can_move(before.field)) {
+    if (before.values[5] == 1 || !has_move(before.field, 1)) {
         if (hinted || status != "No hint!" || unit_x != before.unit_x ||
             unit_y != before.unit_y || cursor_x != before.cursor_x || cursor_y != before.cursor_y)
             throw Failure("a hint with no move to give did something, or said \"" + status + "\"");
@@ -1231,7 +1094,7 @@ void Soak::check_hint(const Position& before, const Position& after)
     }
     if (!hinted)
         throw Failure("white can move, but the hint logged nothing and said \"" + status + "\"");
-    if (!white_targets(before.field, hint.unit_x, hint.unit_y)
+    if (!targets_of(before.field, hint.unit_x, hint.unit_y)
              .count({hint.target_x, hint.target_y}))
         throw Failure("the hint names a move white's unit does not have");
     if (status != "Choosed unit!" || unit_x != hint.unit_x || unit_y != hint.unit_y ||
@@ -1326,7 +1189,7 @@ void Soak::check_screen_shows_board()
         throw Failure("the screen has the wrong width");
     std::map<std::pair<int, int>, bool> targets;
     if (reachable_x)
-        targets = white_targets(field, reachable_x, reachable_y);
+        targets = targets_of(field, reachable_x, reachable_y);
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++) {
             if ((x == cursor_x && y == cursor_y) || (x == unit_x && y == unit_y))

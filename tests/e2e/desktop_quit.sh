@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # desktop_quit.sh: the desktop program's ways out and its log, in a real window on a virtual X
-# screen: the window's close button on the title, SIGTERM in a menu and SIGINT (Ctrl+C) in a turn
-# each end it with status 0 and a complete log; the log reaches a file line by line while the
-# game runs; a log reader that goes away does not end it; started without its pictures it says
-# why and exits with status 1.
+# screen: the window's close button on the title, SIGTERM in a menu, SIGINT (Ctrl+C) in a turn
+# and the window destroyed by another program each end it with status 0 and a complete log; the
+# log reaches a file line by line while the game runs; a log reader that goes away does not end
+# it; started without its pictures it says why and exits with status 1.
 # Usage: desktop_quit.sh RUN_DIRECTORY CLOSE_WINDOW   (korvan beside img/; the close_window tool)
 set -euo pipefail
 
@@ -72,6 +72,15 @@ press Return         # Return to Game
 press Right          # the cursor, in white's turn
 kill -INT "$korvan_pid"
 expect_end 0 "${start_line}Menu: Return to Game"$'\n'
+
+# Another program on the display destroys the window while the game waits in a turn: the game
+# ends as the close button ends it, with nothing on standard error.
+start_game window-destroyed-in-a-turn
+press Escape         # the main menu
+press Return         # Return to Game
+"$close_window" --destroy "$window" || fail "close_window could not destroy the window"
+expect_end 0 "${start_line}Menu: Return to Game"$'\n'
+[ ! -s "$work/$case_name.err" ] || fail "something on standard error"
 
 # The log read by head -1, which leaves after the start line: the next lines find no reader.
 case_name=closed-log-reader

@@ -72,18 +72,19 @@ find_window() {
 # --- Pressing keys ---
 # The game takes every key waiting in its queue as one batch, and in play only the last one
 # counts. So each key is pressed only once the game sits idle in its reader again: its main
-# thread sleeps between polls there, and never while it draws.
+# thread sleeps there, and never while it draws. On X the reader sleeps in pselect on the X
+# connection (Xlib's own waits for a reply use poll); with a joystick, between looks at the queue.
 main_thread_sleeps() {
     local wchan='' call='' rest=''
     read -r wchan 2>/dev/null <"/proc/$korvan_pid/task/$korvan_pid/wchan" || [ -n "$wchan" ] || return 1
     case $wchan in
     *nanosleep*) return 0 ;;
-    0 | "") ;;
+    0 | "" | poll_schedule_timeout*) ;;
     *) return 1 ;;
     esac
-    # No kernel symbols: the system call it waits in (nanosleep, clock_nanosleep on x86-64).
+    # The system call it waits in: nanosleep, clock_nanosleep or pselect6 on x86-64.
     read -r call rest 2>/dev/null <"/proc/$korvan_pid/task/$korvan_pid/syscall" || return 1
-    [ "$call" = 35 ] || [ "$call" = 230 ]
+    [ "$call" = 35 ] || [ "$call" = 230 ] || [ "$call" = 270 ]
 }
 game_idle() {
     local quiet=0 tries

@@ -75,5 +75,9 @@ cp -r "$package" "$work/card"
 printf '#!/bin/sh\necho "computer=$KORVAN_COMPUTER dir=$(pwd) args=$*"\n' >"$work/card/korvan.gpe"
 started=$(cd / && "$work/card/korvan-computer.gpe" one)
 [ "$started" = "computer=2 dir=$work/card args=one" ] || fail "korvan-computer.gpe started: $started"
+# It says how to play, with every button of a computer game.
+for button in Stick "Stick press" B Y L R START; do
+    grep -q "^#   $button  " "$package/korvan-computer.gpe" || fail "korvan-computer.gpe does not explain $button"
+done
 
 echo "GP2X package built with a gcc 4.1-like toolchain: korvan.gpe, korvan-computer.gpe, img/"

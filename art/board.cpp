@@ -1,0 +1,307 @@
+// board.cpp: the board and its units: the pieces, the squares with and without a unit, the
+// cursor and the chosen-unit mark, and the background with the board's frame.
+#include "art.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Pieces
+
+// A gold crown standing on the middle of a piece's top face.
+static void crown(cairo_t* cr, double cx, double cy, double piece_r)
+{
+    double r = piece_r * 0.9;
+    auto at = [=](double x, double y) { return std::make_pair(cx + x * r, cy + y * r); };
+    polygon(cr, {at(-0.50, 0.36), at(-0.58, -0.26), at(-0.27, 0.02), at(0, -0.42),
+                 at(0.27, 0.02), at(0.58, -0.26), at(0.50, 0.36)});
+    // A ball on each point.
+    double ball = std::max(0.9, 0.1 * r);
+    circle(cr, cx - 0.58 * r, cy - 0.29 * r, ball);
+    circle(cr, cx, cy - 0.46 * r, ball);
+    circle(cr, cx + 0.58 * r, cy - 0.29 * r, ball);
+    // Light at the top, darkening down the band.
+    cairo_pattern_t* metal = cairo_pattern_create_linear(0, cy - 0.5 * r, 0, cy + 0.36 * r);
+    cairo_pattern_add_color_stop_rgb(metal, 0, gold_light.r, gold_light.g, gold_light.b);
+    cairo_pattern_add_color_stop_rgb(metal, 0.75, gold.r, gold.g, gold.b);
+    cairo_pattern_add_color_stop_rgb(metal, 1, gold_dark.r, gold_dark.g, gold_dark.b);
+    cairo_set_source(cr, metal);
+    cairo_pattern_destroy(metal);
+    fill_outlined(cr, rgb(60, 30, 6), std::max(0.8, 0.07 * r));
+    // Jewels on the band, where they are big enough to see.
+    if (r < 12)
+        return;
+    double jewel = std::max(0.8, 0.07 * r);
+    for (int i = -1; i <= 1; i++) {
+        circle(cr, cx + i * 0.24 * r, cy + 0.25 * r, jewel);
+        set_colour(cr, i == 0 ? rgb(190, 30, 40) : rgb(40, 110, 200));
+        cairo_fill(cr);
+    }
+}
+
+// The piece's side seen from slightly above: its top face's upper half, the sides down to the
+// bottom face, and that face's lower half.
+static void body(cairo_t* cr, double cx, double top, double bottom, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, top, r, M_PI, 2 * M_PI);
+    cairo_arc(cr, cx, bottom, r, 0, M_PI);
+    cairo_close_path(cr);
+}
+
+// Lit from the upper left: bright there, the face's own colour, dark at the far edge.
+static void set_face_light(cairo_t* cr, double cx, double top, double r, const Side& side)
+{
+    double lx = cx - 0.4 * r, ly = top - 0.45 * r;
+    cairo_pattern_t* light = cairo_pattern_create_radial(lx, ly, 0, lx, ly, 1.7 * r);
+    cairo_pattern_add_color_stop_rgb(light, 0, side.light.r, side.light.g, side.light.b);
+    cairo_pattern_add_color_stop_rgb(light, 0.45, side.face.r, side.face.g, side.face.b);
+    cairo_pattern_add_color_stop_rgb(light, 1, side.dark.r, side.dark.g, side.dark.b);
+    cairo_set_source(cr, light);
+    cairo_pattern_destroy(light);
+}
+
+// Grooves on the top face: a dark ring with a light lip and a faint inner ring, or a gold ring
+// on a king.
+static void grooves(cairo_t* cr, double cx, double top, double r, const Side& side, bool king)
+{
+    double groove = 0.72 * r, width = std::max(1.0, 0.09 * r);
+    if (king) {
+        circle(cr, cx, top, groove);
+        stroke(cr, mix(gold, gold_dark, 0.3), width * 1.4);
+        return;
+    }
+    circle(cr, cx, top, groove);
+    stroke(cr, fade(shade(side.dark, 0.7), 0.75), width);
+    circle(cr, cx + 0.4 * width, top + 0.6 * width, groove);
+    stroke(cr, fade(side.light, 0.35), width * 0.7);
+    circle(cr, cx, top, 0.42 * r);
+    stroke(cr, fade(shade(side.dark, 0.8), 0.45), width * 0.8);
+}
+
+void piece(cairo_t* cr, double cx, double cy, double r, const Side& side, bool king)
+{
+    double thick = std::max(1.5, 0.2 * r);
+    double top = cy - thick / 2, bottom = cy + thick / 2;
+    double line = std::max(1.0, 0.08 * r);
+
+    // A soft shadow on the square.
+    soft_ellipse(cr, cx + 0.1 * r, bottom + 0.12 * r, r * 0.98, r * 0.9, std::max(1.5, 0.25 * r),
+                 rgb(0, 0, 0, 0.45));
+
+    // The body, lit from the left, in its dark line.
+    body(cr, cx, top, bottom, r);
+    set_horizontal(cr, cx - r, cx + r, shade(side.body, 1.15), shade(side.body, 0.8));
+    fill_outlined(cr, side.line, line);
+
+    circle(cr, cx, top, r);
+    set_face_light(cr, cx, top, r, side);
+    cairo_fill(cr);
+    // The face's rim.
+    circle(cr, cx, top, r - line * 0.6);
+    stroke(cr, fade(side.line, king ? 0.6 : 0.45), line * 0.9);
+
+    grooves(cr, cx, top, r, side, king);
+
+    // A soft highlight on the upper left.
+    soft_ellipse(cr, cx - 0.38 * r, top - 0.45 * r, 0.32 * r, 0.18 * r, std::max(1.2, 0.15 * r),
+                 rgb(255, 255, 255, 0.45));
+
+    if (king)
+        crown(cr, cx, top + 0.04 * r, r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Squares and the marks laid over them
+
+// A faint grain, so the squares look like inlaid wood, not flat paint.
+static cairo_surface_t* square(const Layout& L, Colour base, int seed)
+{
+    cairo_surface_t* picture = new_picture(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    set_texture(cr, 0, 0, L.place, L.place, [&L, base, seed](double x, double y) {
+        return shade(base, 0.92 + 0.16 * fbm(x / (9 * L.s), y / (1.4 * L.s), seed, 3));
+    });
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return picture;
+}
+
+static cairo_surface_t* light(const Layout& L)
+{
+    return square(L, light_square, 1);
+}
+
+static cairo_surface_t* dark(const Layout& L)
+{
+    return square(L, dark_square, 2);
+}
+
+// A unit stands on a dark square: the only ones in play.
+static cairo_surface_t* unit(const Layout& L, const Side& side, bool king)
+{
+    cairo_surface_t* picture = dark(L);
+    cairo_t* cr = cairo_create(picture);
+    double n = L.place;
+    piece(cr, n / 2, n / 2, n * 0.4, side, king);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// The board cursor: a bright yellow frame with dark lines on both sides, so it reads on light
+// and dark squares alike.
+static cairo_surface_t* cursor(const Layout& L)
+{
+    double n = L.place;
+    double band = std::max(2.0, 0.08 * n), line = std::max(1.0, 0.03 * n);
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    round_box(cr, 0, 0, n, n, 0.16 * n);
+    round_box(cr, 2 * line + band, 2 * line + band, n - 2 * line - band, n - 2 * line - band,
+              0.08 * n);
+    set_colour(cr, rgb(0, 0, 0, 0.75));
+    cairo_fill(cr);
+    round_box(cr, line, line, n - line, n - line, 0.14 * n);
+    round_box(cr, line + band, line + band, n - line - band, n - line - band, 0.1 * n);
+    set_vertical(cr, 0, n, rgb(255, 248, 130), rgb(255, 200, 0));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// The chosen unit: cyan corner brackets, clearly unlike the full yellow frame of the cursor.
+static cairo_surface_t* chosen(const Layout& L)
+{
+    double n = L.place;
+    double arm = 0.3 * n, thick = std::max(2.0, 0.09 * n), line = std::max(1.0, 0.03 * n);
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    for (int corner = 0; corner < 4; corner++) {
+        // Mirrored into each corner: the bracket's two arms, along the top and down the side.
+        cairo_save(cr);
+        cairo_translate(cr, corner % 2 ? n : 0, corner / 2 ? n : 0);
+        cairo_scale(cr, corner % 2 ? -1 : 1, corner / 2 ? -1 : 1);
+        cairo_rectangle(cr, line, line, arm, thick);
+        cairo_rectangle(cr, line, line, thick, arm);
+        cairo_restore(cr);
+    }
+    set_vertical(cr, 0, n, rgb(150, 255, 255), rgb(0, 200, 240));
+    fill_outlined(cr, rgb(0, 30, 50, 0.85), line);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// What the game lays over the status line to clear it.
+static cairo_surface_t* status_blank(const Layout& L)
+{
+    return new_picture(L.w, 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The background: the board's frame, the game's name and a key to the two sides; the game lays
+// the squares into the frame.
+
+static void board_frame(cairo_t* cr, const Layout& L)
+{
+    double s = L.s;
+    double x0 = L.board_x, y0 = L.board_y, x1 = x0 + 8 * L.place, y1 = y0 + 8 * L.place;
+    double m = L.place * 0.3; // frame width
+
+    soft_round_box(cr, x0 - m + 2 * s, y0 - m + 3 * s, x1 + m + 2 * s, y1 + m + 3 * s, 3 * s,
+                   3 * s, rgb(0, 0, 0, 0.6));
+    // Wood whose grain runs round the board.
+    int tx = int(std::floor(x0 - m)), ty = int(std::floor(y0 - m));
+    set_texture(cr, tx, ty, int(std::ceil(x1 + m)) - tx, int(std::ceil(y1 + m)) - ty,
+                [s](double x, double y) {
+                    return wood(y * 1.7, x * 0.6, s * 0.5, rgb(108, 58, 30), rgb(54, 26, 12));
+                });
+    round_box(cr, x0 - m, y0 - m, x1 + m, y1 + m, 3 * s);
+    fill_outlined(cr, ink, std::max(1.0, 0.5 * s));
+    // Bevel: light on the outer edge, a gold fillet next to the squares.
+    round_box(cr, x0 - m + s, y0 - m + s, x1 + m - s, y1 + m - s, 2 * s);
+    stroke(cr, rgb(255, 220, 170, 0.35), std::max(1.0, 0.6 * s));
+    cairo_rectangle(cr, x0 - 1.2 * s, y0 - 1.2 * s, x1 - x0 + 2.4 * s, y1 - y0 + 2.4 * s);
+    stroke(cr, gold, 1.4 * s);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    set_colour(cr, rgb(20, 40, 26));
+    cairo_fill(cr);
+}
+
+// Left of the board: the name, and which pieces belong to whom.
+static void key_to_sides(cairo_t* cr, const Layout& L)
+{
+    double s = L.s;
+    int cx = int((L.board_x - L.place * 0.3) / 2);
+    Font name = fitted(int(20 * s), true, "Korvan", int(L.board_x - L.place * 0.3 - 14 * s));
+    title(cr, name, "Korvan", cx, int(14 * s));
+    Font small = font(int(std::lround(9 * s)));
+    text_centred(cr, small, "Draughts", cx, int(14 * s + text_height(name)), cream);
+    double line_y = 14 * s + text_height(name) + text_height(small) + 4 * s;
+    cairo_rectangle(cr, cx - 30 * s, line_y, 60 * s, std::max(1.0, 0.6 * s));
+    set_colour(cr, fade(gold, 0.8));
+    cairo_fill(cr);
+
+    double r = L.place * 0.4, px = cx - 24 * s;
+    Font key = font(int(std::lround(10 * s)));
+    struct {
+        const Side* side;
+        bool king;
+        const char* name;
+    } rows[3] = {{&white_side, false, "White"}, {&black_side, false, "Black"},
+                 {&white_side, true, "King"}};
+    for (int i = 0; i < 3; i++) {
+        double py = line_y + 24 * s + i * 30 * s;
+        piece(cr, px, py, r, *rows[i].side, rows[i].king);
+        text(cr, key, rows[i].name, int(px + r + 6 * s), int(py - cap_middle(key)), cream);
+    }
+}
+
+// Right of the board, where the large layout has room: the controls.
+static void controls(cairo_t* cr, const Layout& L)
+{
+    double rx = L.board_x + 8 * L.place + L.place * 0.3 + 14 * L.s * 0.4;
+    const char* lines[][2] = {{"Stick / Arrows", "move the cursor"},
+                              {"Stick press / Space", "choose a unit"},
+                              {"B / Return", "move it there"},
+                              {"Y / N", "end the turn"},
+                              {"START / Esc", "menu"}};
+    Font head = fitted(18, true, lines[1][0], int(L.w - rx - 6)), body = font(15);
+    int y = L.board_y + 8;
+    text(cr, font(20, true), "Controls", int(rx), y, gold);
+    y += 40;
+    for (auto& l : lines) {
+        text(cr, head, l[0], int(rx), y, gold_light);
+        text(cr, body, l[1], int(rx + 8), y + 22, cream);
+        y += 54;
+    }
+}
+
+static cairo_surface_t* background(const Layout& L)
+{
+    cairo_surface_t* picture = backdrop(L, 1.0);
+    cairo_t* cr = cairo_create(picture);
+    board_frame(cr, L);
+    key_to_sides(cr, L);
+    if (L.w >= 800)
+        controls(cr, L);
+    // The status line is black.
+    cairo_rectangle(cr, 0, L.status_y, L.w, L.h - L.status_y);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return picture;
+}
+
+const std::vector<Picture> board_pictures = {
+    {"background.png", background},
+    {"white.png", light},
+    {"black.png", dark},
+    {"unit_1.png", [](const Layout& L) { return unit(L, white_side, false); }},
+    {"unit_2.png", [](const Layout& L) { return unit(L, white_side, true); }},
+    {"unit_3.png", [](const Layout& L) { return unit(L, black_side, false); }},
+    {"unit_4.png", [](const Layout& L) { return unit(L, black_side, true); }},
+    {"cursor.png", cursor},
+    {"unit.png", chosen},
+    {"delete_text.png", status_blank},
+};

@@ -1,0 +1,25 @@
+// benchmark.h: the benchmark's subjects, each measuring its operations and adding its rows and
+// notes to the table, in the order the table shows them.
+#pragma once
+
+#include <string>
+
+// drawing.cpp: full redraws in both layouts, a cursor step and the status line.
+void measure_drawing();
+
+// turns.cpp: the move command, from the B press to the turn handler's return.
+void measure_move_commands();
+
+// save_load.cpp: save() and load() beside plain file writes and reads.
+void measure_save_and_load();
+
+// input.cpp: the readers' waits for a button, beside a bare program that only sleeps. Gives the
+// bare program's peak resident memory in kilobytes.
+double measure_waits(const std::string& start_directory);
+// The bare program itself, the child that the waits run beside.
+int bare_wait(const char* start_directory, double seconds);
+
+// memory.cpp: a scripted whole game, then a long run of commands, in a child.
+void measure_memory(const std::string& start_directory, double bare_peak_kilobytes);
+// The child itself.
+int scripted_game(const char* start_directory, long commands);

@@ -1,0 +1,91 @@
+// picture.cpp: PNG pictures into SDL surfaces: through SDL_image on the console, and through
+// libpng alone on the desktop, where SDL_image would load five decoders the game never uses.
+#include "picture.h"
+
+#include "platform.h"
+
+#if KORVAN_KEYBOARD
+#include <csetjmp>
+#include <cstdlib>
+#include <png.h>
+#else
+#include <SDL/SDL_image.h>
+#endif
+
+#if KORVAN_KEYBOARD
+static void read_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    SDL_RWops* file = static_cast<SDL_RWops*>(png_get_io_ptr(png));
+    if (SDL_RWread(file, data, 1, int(length)) != int(length))
+        png_error(png, "Premature end of PNG file");
+}
+
+// The reason is kept for SDL_GetError, as SDL_image keeps it; nothing is printed.
+static void on_error(png_structp png, png_const_charp message)
+{
+    SDL_SetError("%s", message);
+    longjmp(png_jmpbuf(png), 1);
+}
+
+static void on_warning(png_structp, png_const_charp)
+{
+}
+
+static SDL_Surface* read_png(SDL_RWops* file)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
+    if (!png)
+        return NULL;
+    png_infop info = png_create_info_struct(png);
+    SDL_Surface* volatile picture = NULL;
+    png_bytep* volatile rows = NULL;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        free(rows);
+        SDL_FreeSurface(picture);
+        png_destroy_read_struct(&png, info ? &info : NULL, NULL);
+        return NULL;
+    }
+    png_set_read_fn(png, file, read_bytes);
+    png_read_info(png, info);
+    // Any PNG becomes 8-bit RGB, or RGBA where it has transparency.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+
+    int width = int(png_get_image_width(png, info));
+    int height = int(png_get_image_height(png, info));
+    int channels = png_get_channels(png, info);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    Uint32 red = 0x000000FF, green = 0x0000FF00, blue = 0x00FF0000;
+    Uint32 alpha = channels == 4 ? 0xFF000000 : 0;
+#else
+    int shift = channels == 4 ? 0 : 8;
+    Uint32 red = 0xFF000000 >> shift, green = 0x00FF0000 >> shift, blue = 0x0000FF00 >> shift;
+    Uint32 alpha = channels == 4 ? 0x000000FF : 0;
+#endif
+    picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8 * channels, red, green, blue,
+                                   alpha);
+    rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * (height > 0 ? height : 1)));
+    if (!picture || !rows)
+        png_error(png, "Out of memory");
+    for (int y = 0; y < height; y++)
+        rows[y] = static_cast<png_bytep>(picture->pixels) + y * picture->pitch;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    free(rows);
+    png_destroy_read_struct(&png, &info, NULL);
+    return picture;
+}
+#endif
+
+SDL_Surface* read_picture(SDL_RWops* file)
+{
+#if KORVAN_KEYBOARD
+    SDL_Surface* picture = read_png(file);
+    SDL_RWclose(file);
+    return picture;
+#else
+    return IMG_LoadTyped_RW(file, 1, const_cast<char*>("PNG"));
+#endif
+}

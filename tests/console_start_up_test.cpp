@@ -1,0 +1,87 @@
+// console_start_up_test.cpp: the console's start-up, built as the GP2X's build is (no desktop
+// keys): the libraries come up with their documented flags and audio device, and the title's wait
+// drops a quit event and keys as the console does.
+#include "harness.h"
+
+#include <SDL/SDL_mixer.h>
+#include <vector>
+
+#include "input.h"
+#include "korvan.h"
+#include "layout.h"
+#include "platform.h"
+
+static std::vector<Uint32> init_flags;
+struct Audio_request {
+    int frequency;
+    Uint16 format;
+    int channels;
+    int chunk_size;
+};
+static std::vector<Audio_request> audio_requests;
+
+extern "C" int __real_SDL_Init(Uint32 flags);
+extern "C" int __wrap_SDL_Init(Uint32 flags)
+{
+    init_flags.push_back(flags);
+    return __real_SDL_Init(flags);
+}
+
+extern "C" int __real_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunk_size);
+extern "C" int __wrap_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunk_size)
+{
+    audio_requests.push_back({frequency, format, channels, chunk_size});
+    return __real_Mix_OpenAudio(frequency, format, channels, chunk_size);
+}
+
+class ConsoleStartUpTest : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        keyboard_on = KORVAN_KEYBOARD;
+        init_flags.clear();
+        audio_requests.clear();
+    }
+    void TearDown() override
+    {
+        Mix_CloseAudio();
+        Headless::TearDown();
+    }
+};
+
+TEST_F(ConsoleStartUpTest, TheLibrariesComeUpWithTheDocumentedFlagsAndAudioDevice)
+{
+    ASSERT_EQ(0, KORVAN_KEYBOARD) << "built without the desktop keys";
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));
+    ASSERT_EQ(1u, init_flags.size());
+    EXPECT_EQ(0x1000231u, init_flags[0]);
+    EXPECT_EQ(Uint32(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
+                     SDL_INIT_EVENTTHREAD),
+              init_flags[0]);
+    ASSERT_EQ(1u, audio_requests.size());
+    EXPECT_EQ(22050, audio_requests[0].frequency);
+    EXPECT_EQ(0x8010, audio_requests[0].format);
+    EXPECT_EQ(AUDIO_S16LSB, audio_requests[0].format);
+    EXPECT_EQ(2, audio_requests[0].channels);
+    EXPECT_EQ(128, audio_requests[0].chunk_size);
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "the audio device is open";
+    EXPECT_EQ(320, screen->w);
+}
+
+TEST_F(ConsoleStartUpTest, TheTitleDropsAQuitEventAndKeysAndEndsOnStart)
+{
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    log_of([] { start_up(1); });
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    press_key(SDLK_ESCAPE);
+    press({GP2X_BUTTON_START});
+    key_loop();
+    SDL_Event left;
+    EXPECT_EQ(0, SDL_PollEvent(&left)) << "the wait took the whole queue";
+}

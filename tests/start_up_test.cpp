@@ -1,0 +1,37 @@
+// start_up_test.cpp: what the desktop game's start-up asks of SDL: the video and the joystick
+// alone, with no timer, no event thread and no audio device, since it plays no sound.
+#include "harness.h"
+
+#include <vector>
+
+#include "korvan.h"
+#include "layout.h"
+
+static bool recording;
+static std::vector<Uint32> init_flags;
+
+extern "C" int __real_SDL_Init(Uint32 flags);
+extern "C" int __wrap_SDL_Init(Uint32 flags)
+{
+    if (recording)
+        init_flags.push_back(flags);
+    return __real_SDL_Init(flags);
+}
+
+using StartUpTest = Headless;
+
+TEST_F(StartUpTest, TheDesktopStartsVideoAndJoystickAloneAndOpensNoAudioDevice)
+{
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    init_flags.clear();
+    recording = true;
+    std::string log = log_of([] { start_up(1); });
+    recording = false;
+    EXPECT_EQ("Start Korvan 1.0.0...\n", log);
+    ASSERT_EQ(1u, init_flags.size());
+    EXPECT_EQ(Uint32(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), init_flags[0]);
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "no audio device is opened";
+    EXPECT_EQ(SDL_AUDIO_STOPPED, SDL_GetAudioStatus());
+    EXPECT_EQ(320, screen->w);
+}
