@@ -33,10 +33,15 @@ const char* mark_picture(int x, int y)
     return mark_pictures[mark_on(x, y)];
 }
 
-// A square whose mark changed: redrawn, with the cursor if it stands there.
-static void redraw(int x, int y)
+// A square whose mark changed from the one shown: a plain square only gets the mark laid over
+// it, one picture as the cursor is; a mark that goes or changes needs the square redrawn. The
+// cursor goes back on top if it stands there.
+static void redraw(int x, int y, int shown)
 {
-    draw_place(x, y);
+    if (shown == MARK_NONE)
+        draw_mark(x, y);
+    else
+        draw_place(x, y);
     if (x == cursor_x && y == cursor_y)
         draw_cursor(x, y, 1);
 }
@@ -49,7 +54,7 @@ static void replace_layer(int layer[9][9], int marks[9][9])
             int shown = mark_on(x, y);
             layer[x][y] = marks[x][y];
             if (mark_on(x, y) != shown)
-                redraw(x, y);
+                redraw(x, y, shown);
         }
 }
 

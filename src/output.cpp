@@ -140,6 +140,14 @@ void draw_place(int x, int y)
     flip();
 }
 
+void draw_mark(int x, int y)
+{
+    if (!on_board(x, y) || !mark_picture(x, y))
+        return;
+    draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
+    flip();
+}
+
 void draw_cursor(int x, int y, int kind)
 {
     if (!on_board(x, y))

@@ -12,6 +12,10 @@ void draw_field();
 // draws nothing.
 void draw_place(int x, int y);
 
+// Draws the mark of square (x, y) over what the square shows: one picture, as a cursor is drawn.
+// A square off the board or without a mark draws nothing.
+void draw_mark(int x, int y);
+
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);
 
