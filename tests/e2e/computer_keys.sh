@@ -99,8 +99,7 @@ Menu: Exit Game
 Menu: Stay in Game
 Menu: Exit Game$"
 [[ $log =~ $pattern ]] || fail "the log is not as expected"
-# The same position gives the same hint each time.
-[ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] && [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[3]}" ] ||
-    fail "the same position gave different hints"
+# The same position at the same level gives the same hint each time (the third is at level 3).
+[ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the same position gave different hints"
 ! grep -q KORVAN_COMPUTER "$game_dir/korvan.err" || fail "the switch was refused"
 echo "A game against the computer played with hints, take-backs, a new level and the exit's question."
