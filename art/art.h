@@ -43,6 +43,7 @@ struct Layout {
     int label_x, label_y[4];
     int value_x[3], value_y[3];
     int row_size; // font size of menu entries and configuration rows
+    int banner_x, banner_y, banner_w, banner_h; // a computer game's winner, beside the board
 };
 
 extern const Layout small_layout, large_layout;

@@ -1,5 +1,6 @@
 // board.cpp: the board and its units: the pieces, the squares with and without a unit, the
-// cursor and the chosen-unit mark, and the background with the board's frame.
+// cursor and the chosen-unit mark, the background with the board's frame, and a computer game's
+// marks and the banner that names its winner.
 #include "art.h"
 
 #include <algorithm>
@@ -265,7 +266,9 @@ static void controls(cairo_t* cr, const Layout& L)
                               {"Stick press / Space", "choose a unit"},
                               {"B / Return", "move it there"},
                               {"Y / N", "end the turn"},
-                              {"START / Esc", "menu"}};
+                              {"START / Esc", "menu"},
+                              {"L / Backspace", "take back"},
+                              {"R / H", "a hint"}};
     Font head = fitted(18, true, lines[1][0], int(L.w - rx - 6)), body = font(15);
     int y = L.board_y + 8;
     text(cr, font(20, true), "Controls", int(rx), y, gold);
@@ -275,6 +278,9 @@ static void controls(cairo_t* cr, const Layout& L)
         text(cr, body, l[1], int(rx + 8), y + 22, cream);
         y += 54;
     }
+    // Take-back and hint are a computer game's.
+    const char* note = "L, R: against the computer";
+    text(cr, fitted(13, false, note, int(L.w - rx - 6)), note, int(rx), y - 10, fade(cream, 0.8));
 }
 
 static cairo_surface_t* background(const Layout& L)
@@ -293,6 +299,121 @@ static cairo_surface_t* background(const Layout& L)
     return picture;
 }
 
+// ---------------------------------------------------------------------------------------------
+// A computer game's marks: where the computer's move came from and what it took, and where the
+// chosen unit may go. Each has a shape of its own, so one look tells them apart on any square,
+// with or without the cursor over them.
+
+// The square the computer's unit left: the ghost of a black piece in a dashed rim.
+static cairo_surface_t* mark_left(const Layout& L)
+{
+    double n = L.place, r = 0.38 * n, line = std::max(1.2, 0.08 * n);
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    circle(cr, n / 2, n / 2, r);
+    set_colour(cr, fade(black_side.face, 0.45));
+    cairo_fill(cr);
+    double dash = std::max(2.0, 0.15 * n);
+    cairo_set_dash(cr, &dash, 1, 0);
+    circle(cr, n / 2, n / 2, r);
+    stroke(cr, rgb(255, 150, 140), line);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// A square whose unit the computer took: the ghost of a white piece, struck out in red.
+static cairo_surface_t* mark_taken(const Layout& L)
+{
+    double n = L.place, c = n / 2, r = 0.38 * n, a = 0.24 * n;
+    double thick = std::max(2.0, 0.1 * n), line = std::max(1.0, 0.04 * n);
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    circle(cr, c, c, r);
+    set_colour(cr, fade(white_side.face, 0.4));
+    cairo_fill(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto cross = [&] {
+        cairo_move_to(cr, c - a, c - a);
+        cairo_line_to(cr, c + a, c + a);
+        cairo_move_to(cr, c + a, c - a);
+        cairo_line_to(cr, c - a, c + a);
+    };
+    cross();
+    stroke(cr, rgb(40, 0, 0, 0.8), thick + 2 * line);
+    cross();
+    stroke(cr, rgb(235, 45, 40), thick);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// A square the chosen unit may step to: a small green dot.
+static cairo_surface_t* mark_step(const Layout& L)
+{
+    double n = L.place;
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    circle(cr, n / 2, n / 2, std::max(2.5, 0.15 * n));
+    set_vertical(cr, 0.35 * n, 0.65 * n, rgb(170, 255, 150), rgb(40, 190, 60));
+    fill_outlined(cr, rgb(0, 40, 10, 0.85), std::max(1.0, 0.03 * n));
+    cairo_destroy(cr);
+    return picture;
+}
+
+// A square the chosen unit may capture to: an orange ring with four ticks, a target's sight.
+static cairo_surface_t* mark_capture(const Layout& L)
+{
+    double n = L.place, c = n / 2, r = 0.33 * n;
+    double thick = std::max(2.0, 0.09 * n), line = std::max(1.0, 0.03 * n);
+    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_t* cr = cairo_create(picture);
+    auto sight = [&] {
+        circle(cr, c, c, r);
+        for (int i = 0; i < 4; i++) {
+            double dx = i == 0 ? 1 : i == 1 ? -1 : 0, dy = i == 2 ? 1 : i == 3 ? -1 : 0;
+            cairo_move_to(cr, c + dx * (r - 0.14 * n), c + dy * (r - 0.14 * n));
+            cairo_line_to(cr, c + dx * (r + 0.12 * n), c + dy * (r + 0.12 * n));
+        }
+    };
+    sight();
+    stroke(cr, rgb(40, 10, 0, 0.8), thick + 2 * line);
+    sight();
+    stroke(cr, rgb(255, 150, 30), thick);
+    cairo_destroy(cr);
+    return picture;
+}
+
+// The winner of a computer game, on a small panel beside the board: its king, the words, and
+// how to start again. Cut from the background, so that it sits there seamlessly.
+static cairo_surface_t* banner(const Layout& L, const Side& side, const char* name)
+{
+    double s = L.s;
+    double x0 = L.banner_x + s, y0 = L.banner_y + s;
+    double x1 = L.banner_x + L.banner_w - 3 * s, y1 = L.banner_y + L.banner_h - 4 * s;
+    cairo_surface_t* screen = background(L);
+    cairo_surface_t* picture = new_piece(L.banner_x, L.banner_y, L.banner_w, L.banner_h);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_surface(cr, screen, 0, 0);
+    cairo_paint(cr);
+    panel(cr, L, x0, y0, x1, y1);
+
+    // The small layout names the console's button alone: there is no room for more.
+    const char* again = L.w >= 800 ? "START / Esc: new game" : "START: new game";
+    Font foot = fitted(int(std::lround(8 * s)), false, again, int(x1 - x0 - 6 * s));
+    double foot_y = y1 - 3 * s - text_height(foot);
+    double r = std::min(9 * s, (foot_y - y0) * 0.38);
+    double px = x0 + 4 * s + r, py = (y0 + foot_y) / 2;
+    piece(cr, px, py, r, side, true);
+    int words_x = int(px + r + 5 * s);
+    Font big = fitted(int(std::lround(12 * s)), true, name, int(x1 - 3 * s - words_x));
+    int line_h = text_height(big);
+    text(cr, big, name, words_x, int(py - line_h), gold_light);
+    text(cr, big, "wins!", words_x, int(py), cream);
+    text_centred(cr, foot, again, int((x0 + x1) / 2), int(foot_y), cream);
+    cairo_destroy(cr);
+    cairo_surface_destroy(screen);
+    return picture;
+}
+
 const std::vector<Picture> board_pictures = {
     {"background.png", background},
     {"white.png", light},
@@ -304,4 +425,10 @@ const std::vector<Picture> board_pictures = {
     {"cursor.png", cursor},
     {"unit.png", chosen},
     {"delete_text.png", status_blank},
+    {"mark_left.png", mark_left},
+    {"mark_taken.png", mark_taken},
+    {"mark_step.png", mark_step},
+    {"mark_capture.png", mark_capture},
+    {"white_wins.png", [](const Layout& L) { return banner(L, white_side, "White"); }},
+    {"black_wins.png", [](const Layout& L) { return banner(L, black_side, "Black"); }},
 };

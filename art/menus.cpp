@@ -1,5 +1,5 @@
-// menus.cpp: the main menu, the configuration menu with its labels and values, and the arrow
-// that points at their rows.
+// menus.cpp: the main menu, the configuration menu with its labels and values, the arrow that
+// points at their rows, and the question before a changed computer game is left.
 #include "art.h"
 
 #include <algorithm>
@@ -117,6 +117,8 @@ static cairo_surface_t* menu(const Layout& L)
 static const char* const config_labels[4] = {"Mode", "Screen", "Fullscreen", "Back"};
 static const char* const config_values[3][2] = {
     {"Singleplayer", "Multiplayer"}, {"320x240", "800x600"}, {"On", "Off"}};
+// In a computer game the mode row shows the computer's level in place of "Singleplayer".
+static const char* const level_values[3] = {"Level 1", "Level 2", "Level 3"};
 
 // What the rows mean, centred between the last row and the way back.
 static void config_notes(cairo_t* cr, const Layout& L, double y0, double y1)
@@ -196,15 +198,52 @@ static cairo_surface_t* label(const Layout& L, int row)
                     text_height(f), config_labels[row], 0);
 }
 
-// Both values of a row share one size, so either covers the other; the word stands on the
-// label's line even where the value's position is a little higher.
-static cairo_surface_t* value(const Layout& L, int row, int which)
+// All values of a row share one size, so any covers another; the word stands on the label's
+// line even where the value's position is a little higher.
+static cairo_surface_t* value_word(const Layout& L, int row, const char* word)
 {
     Font f = font(L.row_size);
     int drop = std::max(0, L.label_y[row] - L.value_y[row]);
     int w = std::max(text_width(f, config_values[row][0]), text_width(f, config_values[row][1]));
-    return lettered(L, L.value_x[row], L.value_y[row], w + 4, text_height(f) + drop,
-                    config_values[row][which], drop);
+    if (row == 0)
+        for (const char* level : level_values)
+            w = std::max(w, text_width(f, level));
+    return lettered(L, L.value_x[row], L.value_y[row], w + 4, text_height(f) + drop, word, drop);
+}
+
+static cairo_surface_t* value(const Layout& L, int row, int which)
+{
+    return value_word(L, row, config_values[row][which]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The question before a changed computer game is left, laid over the main menu: the menu dimmed,
+// and a panel that says which button leaves.
+
+static cairo_surface_t* exit_question(const Layout& L)
+{
+    double s = L.s;
+    cairo_surface_t* picture = new_overlay(L.w, L.h);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    cairo_paint(cr);
+    Font head = font(int(std::lround(16 * s)), true), body = font(int(std::lround(10 * s)));
+    Font keys = font(int(std::lround(11 * s)), true);
+    int gap = int(4 * s);
+    double h = text_height(head) + text_height(body) + 2 * text_height(keys) + 5 * gap + 16 * s;
+    double w = std::min(L.w - 20 * s, 220 * s);
+    double x0 = (L.w - w) / 2, y0 = (L.h - h) / 2;
+    panel(cr, L, x0, y0, x0 + w, y0 + h);
+    int y = int(y0 + 8 * s);
+    title(cr, head, "Leave the game?", L.w / 2, y);
+    y += text_height(head) + gap;
+    text_centred(cr, body, "The game is not saved.", L.w / 2, y, cream);
+    y += text_height(body) + 2 * gap;
+    text_centred(cr, keys, "B / Return: leave", L.w / 2, y, gold_light);
+    y += text_height(keys) + gap;
+    text_centred(cr, keys, "Any other button: stay", L.w / 2, y, cream);
+    cairo_destroy(cr);
+    return picture;
 }
 
 const std::vector<Picture> menu_pictures = {
@@ -221,4 +260,8 @@ const std::vector<Picture> menu_pictures = {
     {"800x600.png", [](const Layout& L) { return value(L, 1, 1); }},
     {"on.png", [](const Layout& L) { return value(L, 2, 0); }},
     {"off.png", [](const Layout& L) { return value(L, 2, 1); }},
+    {"level_1.png", [](const Layout& L) { return value_word(L, 0, level_values[0]); }},
+    {"level_2.png", [](const Layout& L) { return value_word(L, 0, level_values[1]); }},
+    {"level_3.png", [](const Layout& L) { return value_word(L, 0, level_values[2]); }},
+    {"exit_confirm.png", exit_question},
 };

@@ -10,6 +10,10 @@ void measure_drawing();
 // turns.cpp: the move command, from the B press to the turn handler's return.
 void measure_move_commands();
 
+// computer_game.cpp: a computer game's marks in both layouts, beside plain square redraws, and
+// the hint beside the computer's own search at each level.
+void measure_computer_game();
+
 // save_load.cpp: save() and load() beside plain file writes and reads.
 void measure_save_and_load();
 

@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include "computer.h"
 #include "korvan.h"
 #include "output.h"
 #include "platform.h"
@@ -41,6 +42,9 @@ static char command_letter(int button)
     case GP2X_BUTTON_B: return 'm';
     case GP2X_BUTTON_Y: return 'n';
     case GP2X_BUTTON_CLICK: return 'c';
+    // Take back and hint belong to computer games; otherwise L and R stay unlettered.
+    case GP2X_BUTTON_L: return computer_level > 0 ? 't' : 0;
+    case GP2X_BUTTON_R: return computer_level > 0 ? 'h' : 0;
     default: return 0;
     }
 }
@@ -83,6 +87,13 @@ int input_menu()
         }
     }
     return 0;
+}
+
+int input_button()
+{
+    int button;
+    next_press(0, &button);
+    return button;
 }
 
 int key_loop()

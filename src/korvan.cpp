@@ -14,6 +14,7 @@
 
 #include "computer.h"
 #include "game.h"
+#include "history.h"
 #include "input.h"
 #include "layout.h"
 #include "output.h"
@@ -125,6 +126,7 @@ void title_and_menu()
     menu_position = 1;
     mode = 1;
     new_game();
+    start_history();
     menu();
 }
 

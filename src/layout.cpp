@@ -26,6 +26,7 @@ int config_text_exit_x, config_text_exit_y;
 int config_text_player_x, config_text_player_y;
 int config_text_resolution_info_x, config_text_resolution_info_y;
 int config_text_fullscreen_info_x, config_text_fullscreen_info_y;
+int banner_x, banner_y, banner_w, banner_h;
 SDL_Surface* screen;
 TTF_Font* font;
 
@@ -86,6 +87,11 @@ static const Layout_value layout_table[] = {
     {&config_text_resolution_info_y, 81, 160},
     {&config_text_fullscreen_info_x, 180, 480},
     {&config_text_fullscreen_info_y, 101, 190},
+    // The end of a computer's game: left of the board, below the legend, clear of every square.
+    {&banner_x, 4, 12},
+    {&banner_y, 158, 380},
+    {&banner_w, 96, 170},
+    {&banner_h, 52, 110},
 };
 
 static const char* picture_directory(int large)

@@ -23,6 +23,8 @@ extern int config_text_exit_x, config_text_exit_y;
 extern int config_text_player_x, config_text_player_y;
 extern int config_text_resolution_info_x, config_text_resolution_info_y;
 extern int config_text_fullscreen_info_x, config_text_fullscreen_info_y;
+// Where the banner that names a computer game's winner stands, and its size.
+extern int banner_x, banner_y, banner_w, banner_h;
 extern SDL_Surface* screen;
 extern TTF_Font* font;
 

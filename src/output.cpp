@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "computer.h"
 #include "game.h"
+#include "history.h"
 #include "input.h"
 #include "korvan.h"
 #include "layout.h"
+#include "marks.h"
 #include "picture.h"
 #include "platform.h"
 #include "save.h"
@@ -75,6 +78,11 @@ static const char* square_picture(int x, int y)
     return code >= EMPTY && code <= BLACK_KING ? unit_pictures[code] : "black.png";
 }
 
+static const char* banner_picture()
+{
+    return winner == 1 ? "white_wins.png" : "black_wins.png";
+}
+
 void background(int kind)
 {
     switch (kind) {
@@ -104,11 +112,15 @@ void draw_field()
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++) {
             draw_picture(square_picture(x, y), board, square_x(x), square_y(y));
+            if (mark_picture(x, y))
+                draw_picture(mark_picture(x, y), board, square_x(x), square_y(y));
             draw_loading_bar(bar_colour, ++square);
             flip();
         }
     }
     draw_picture("cursor.png", board, square_x(cursor_x), square_y(cursor_y));
+    if (winner)
+        draw_picture(banner_picture(), board, banner_x, banner_y);
     draw_loading_bar(bar_colour, 66);
     flip();
     if (blit(board, screen, 0, 0) < 0)
@@ -122,6 +134,17 @@ void draw_place(int x, int y)
     if (!on_board(x, y))
         return;
     draw_picture(square_picture(x, y), screen, square_x(x), square_y(y));
+    // A mark goes over the square's picture in the same presentation.
+    if (mark_picture(x, y))
+        draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
+    flip();
+}
+
+void draw_mark(int x, int y)
+{
+    if (!on_board(x, y) || !mark_picture(x, y))
+        return;
+    draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
     flip();
 }
 
@@ -130,6 +153,21 @@ void draw_cursor(int x, int y, int kind)
     if (!on_board(x, y))
         return;
     draw_picture(kind == 1 ? "cursor.png" : "unit.png", screen, square_x(x), square_y(y));
+    flip();
+}
+
+void draw_banner()
+{
+    if (winner) {
+        draw_picture(banner_picture(), screen, banner_x, banner_y);
+    } else if (screen) {
+        // The board's background comes back where the banner stood.
+        SDL_Surface* picture = load_picture("background.png");
+        SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
+        SDL_Rect position = area;
+        SDL_BlitSurface(picture, &area, screen, &position);
+        SDL_FreeSurface(picture);
+    }
     flip();
 }
 
@@ -167,6 +205,15 @@ static void wrap_menu_position(int entries)
         menu_position = 1;
 }
 
+// A computer game changed since it was last started, saved or loaded asks before it is left:
+// B leaves, any other button stays.
+static int leave_confirmed()
+{
+    draw_picture("exit_confirm.png", screen, 0, 0);
+    flip();
+    return input_button() == GP2X_BUTTON_B;
+}
+
 void menu()
 {
     SDL_Surface* menu_picture = load_picture("menu.png");
@@ -192,15 +239,20 @@ void menu()
         case 2:
             printf("Menu: New Game\n");
             new_game();
+            start_history();
             break;
         case 3:
             printf("Menu: Save Game: ");
-            if (!save())
+            if (save())
+                keep_game();
+            else
                 failure = "Could not save the game!";
             break;
         case 4:
             printf("Menu: Load Game: ");
-            if (!load())
+            if (load())
+                start_history();
+            else
                 failure = "Could not load the game!";
             break;
         case 5:
@@ -214,6 +266,10 @@ void menu()
             continue;
         case 6:
             printf("Menu: Exit Game\n");
+            if (computer_level > 0 && game_changed() && !leave_confirmed()) {
+                printf("Menu: Stay in Game\n");
+                continue;
+            }
             SDL_FreeSurface(menu_picture);
             SDL_FreeSurface(arrow);
             nexit();
@@ -252,6 +308,41 @@ static const char* resolution_picture()
     if (screen_width == 800)
         return "800x600.png";
     return screen_width == 320 ? "320x240.png" : NULL;
+}
+
+// In a computer game the mode goes round the three levels and two players; otherwise between
+// one and two players.
+static const char* mode_picture()
+{
+    static const char* const level_pictures[] = {"level_1.png", "level_2.png", "level_3.png"};
+    if (mode != 1)
+        return "multiplayer.png";
+    if (computer_level >= 1 && computer_level <= 3)
+        return level_pictures[computer_level - 1];
+    return "singleplayer.png";
+}
+
+static void switch_mode()
+{
+    printf("Conf: Switch Mode to ");
+    if (computer_level == 0) {
+        mode = mode == 1 ? 2 : 1;
+        printf(mode == 2 ? "Multiplayer\n" : "Singleplayer\n");
+        return;
+    }
+    // A new level counts from the computer's next turn: it reads the level then.
+    if (mode != 1) {
+        mode = 1;
+        computer_level = 1;
+    } else if (computer_level < 3) {
+        computer_level++;
+    } else {
+        mode = 2;
+    }
+    if (mode == 2)
+        printf("Multiplayer\n");
+    else
+        printf("Singleplayer %d\n", computer_level);
 }
 
 static const char* fullscreen_picture()
@@ -298,8 +389,7 @@ void config()
             const Config_row& row = config_rows[menu_position - 1];
             blit(config_picture, screen, 0, 0);
             blit(arrow, screen, *row.arrow_x, *row.arrow_y);
-            draw_value(mode == 1 ? "singleplayer.png" : "multiplayer.png", config_text_player_x,
-                       config_text_player_y);
+            draw_value(mode_picture(), config_text_player_x, config_text_player_y);
             draw_value(resolution_picture(), config_text_resolution_info_x,
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
@@ -310,9 +400,7 @@ void config()
                 continue;
 
             if (menu_position == 1) {
-                printf("Conf: Switch Mode to ");
-                mode = mode == 1 ? 2 : 1;
-                printf(mode == 2 ? "Multiplayer\n" : "Singleplayer\n");
+                switch_mode();
             } else if (menu_position == 2) {
                 printf("Conf: Switch Resolution to %s\n",
                        screen_width == 320 ? "800 * 600" : "320 * 240");

@@ -8,11 +8,20 @@ void background(int kind);
 // Redraws the whole board behind the loading picture and its growing bar.
 void draw_field();
 
-// Redraws square (x, y) from the board; a square off the board draws nothing.
+// Redraws square (x, y) from the board, with its mark in a computer game; a square off the board
+// draws nothing.
 void draw_place(int x, int y);
+
+// Draws the mark of square (x, y) over what the square shows: one picture, as a cursor is drawn.
+// A square off the board or without a mark draws nothing.
+void draw_mark(int x, int y);
 
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);
+
+// Draws beside the board the banner that names the winner of a computer game, or with no winner
+// the board's background where it stood.
+void draw_banner();
 
 // Replaces the status line with the text.
 void output(const char* text);
@@ -26,8 +35,10 @@ extern int menu_position;
 // 1 while the configuration menu has the display in full-screen.
 extern int fullscreen;
 
-// The main menu: returns once the board is drawn again, or ends the process through its exit.
+// The main menu: returns once the board is drawn again, or ends the process through its exit
+// (which a changed computer game asks about first).
 void menu();
 
-// The configuration menu: mode, resolution and full-screen; returns to the main menu.
+// The configuration menu: mode (in a computer game its level too), resolution and full-screen;
+// returns to the main menu.
 void config();

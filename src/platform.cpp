@@ -25,6 +25,8 @@ static int key_button(SDLKey key)
     case SDLK_RETURN: return GP2X_BUTTON_B;
     case SDLK_n: return GP2X_BUTTON_Y;
     case SDLK_SPACE: return GP2X_BUTTON_CLICK;
+    case SDLK_BACKSPACE: return GP2X_BUTTON_L;
+    case SDLK_h: return GP2X_BUTTON_R;
     default: return GP2X_BUTTON_NONE;
     }
 }

@@ -2,10 +2,16 @@
 #include "player.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "computer.h"
+#include "engine.h"
 #include "game.h"
+#include "history.h"
 #include "input.h"
+#include "marks.h"
 #include "output.h"
+#include "search.h"
 
 // What tells white's handler from black's. Everything else of a turn is the same for both,
 // but for the man's refusals, which each side words differently (white_man_move, black_man_move).
@@ -189,6 +195,9 @@ static void choose_command(const Side& side)
         unit_x = cursor_x;
         unit_y = cursor_y;
         draw_cursor(cursor_x, cursor_y, 2);
+        // In a computer game white sees where the unit may go.
+        if (side.player == 1 && computer_level > 0)
+            mark_reachable(unit_x, unit_y);
         output("Choosed unit!");
     } else if (code == EMPTY) {
         output("On this place is no unit!");
@@ -210,10 +219,16 @@ static void move_command(const Side& side)
     }
     // With no unit chosen this reads the empty square (0, 0) and nothing moves.
     int code = field[unit_x][unit_y];
+    // White's move in a computer game takes every mark away.
+    int marked = side.player == 1 && computer_level > 0;
+    if (marked)
+        lift_marks();
     if (code == side.man)
         side.man_move(side);
     else if (code == side.king)
         king_move(side);
+    if (marked)
+        settle_marks(moved_k == 1);
 }
 
 // message: what the status line shows on handing over, or NULL for the side's own words.
@@ -231,30 +246,103 @@ static void end_of_turn_command(const Side& side, const char* message)
         output("Player 1...");
     player = side.player == 1 ? 2 : 1;
     moved_k = 0;
+    if (side.player == 1 && computer_level > 0) {
+        clear_reachable_marks();
+        end_white_turn();
+    }
     draw_place(unit_x, unit_y);
     unit_x = 0;
     beat_k = 0;
     unit_y = 0;
 }
 
+// White's take-back in a computer game: back to the start of this turn when white has moved,
+// otherwise to the start of its turn before, with nothing chosen and the cursor where it is.
+static void take_back_command()
+{
+    int board[9][9];
+    int marked[9][9];
+    memcpy(board, field, sizeof board);
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            marked[x][y] = mark_on(x, y);
+    int chosen_x = unit_x, chosen_y = unit_y;
+    if (!take_back_turn()) {
+        output("Nothing to take back!");
+        return;
+    }
+    printf("Game: Take back\n");
+    unit_x = 0;
+    unit_y = 0;
+    forget_marks();
+    // Only the squares that show something else now are redrawn: no loading picture.
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (field[x][y] != board[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
+                draw_place(x, y);
+    draw_cursor(cursor_x, cursor_y, 1);
+    menu_on_new_game = 0;
+    if (winner) {
+        winner = 0;
+        draw_banner();
+    }
+    output("Taken back!");
+}
+
+// White's hint in a computer game: the move the computer would make in white's place, at the
+// game's level, with its unit chosen as the stick press chooses and the cursor on its target.
+static void hint_command()
+{
+    Search_result result;
+    result.found = 0;
+    if (moved_k == 0) {
+        Engine_position position;
+        set_position(&position, field, 1);
+        search(&result, &position, level_settings(computer_level));
+    }
+    if (!result.found) {
+        output("No hint!");
+        return;
+    }
+    int from_x = engine_x(result.move.from), from_y = engine_y(result.move.from);
+    int to_x = engine_x(result.move.to), to_y = engine_y(result.move.to);
+    printf("Hint: [%d,%d] to [%d,%d]\n", from_x, from_y, to_x, to_y);
+    put_cursor(from_x, from_y);
+    choose_command(white);
+    put_cursor(to_x, to_y);
+}
+
 static void play_command(const Side& side)
 {
     char letter = 0;
     input_gp2x(&letter);
-    if (letter == 'l' || letter == 'r' || letter == 'd' || letter == 'u')
+    if (letter == 'l' || letter == 'r' || letter == 'd' || letter == 'u') {
         cursor_command(letter);
-    else if (letter == 'e')
+    } else if (letter == 'e') {
+        // After a computer's game has ended, the menu offers a new one.
+        if (menu_on_new_game) {
+            menu_position = 2;
+            menu_on_new_game = 0;
+        }
         menu();
-    else if (letter == 'n')
+    } else if (letter == 'n') {
         end_of_turn_command(side, NULL);
-    else if (letter == 'c')
+    } else if (letter == 'c') {
         choose_command(side);
-    else if (letter == 'm')
+    } else if (letter == 'm') {
         move_command(side);
+    } else if (letter == 't' && side.player == 1) {
+        take_back_command();
+    } else if (letter == 'h' && side.player == 1) {
+        hint_command();
+    }
 }
 
 void turn_player_1()
 {
+    // In a computer game the first command of each of white's turns keeps where it started.
+    if (computer_level > 0)
+        remember_white_turn();
     play_command(white);
 }
 

@@ -1,7 +1,8 @@
 // player.h: the turn handlers of white (player 1) and black (player 2).
 #pragma once
 
-// Each call reads one command letter and carries it out.
+// Each call reads one command letter and carries it out. In a computer game white also takes
+// back ('t') and asks for a hint ('h'), and its choice marks where the unit may go.
 void turn_player_1();
 void turn_player_2();
 

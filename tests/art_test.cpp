@@ -3,9 +3,11 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 static const struct {
     const char* dir;
@@ -110,4 +112,91 @@ TEST(ArtTest, TheCursorAndTheMarkLeaveTheUnitBelowThemInSight)
                 EXPECT_EQ(0, pixel(mark.get(), mark->w / 2, mark->h / 2).unused) << layout.dir << "/" << name;
             }
         }
+}
+
+// The picture of a square with the overlay laid on it, as the game's blit lays it, a pixel's
+// colour at a time.
+static std::vector<SDL_Color> laid_over(const char* layout, const std::string& overlay,
+                                        const std::string& square)
+{
+    Picture top = load(layout, overlay), base = load(layout, square);
+    std::vector<SDL_Color> pixels;
+    if (!top || !base || top->w != base->w || top->h != base->h)
+        return pixels;
+    for (int y = 0; y < base->h; y++)
+        for (int x = 0; x < base->w; x++) {
+            SDL_Color t = pixel(top.get(), x, y), b = pixel(base.get(), x, y);
+            auto blend = [&](Uint8 a, Uint8 c) { return Uint8((a * t.unused + c * (255 - t.unused)) / 255); };
+            pixels.push_back({blend(t.r, b.r), blend(t.g, b.g), blend(t.b, b.b), 255});
+        }
+    return pixels;
+}
+
+// The share of pixels that differ by more than a faint shade.
+static double share_differing(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return 0;
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        differing += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 48;
+    return double(differing) / a.size();
+}
+
+TEST(ArtTest, AComputerGamesPicturesFitTheirPlaces)
+{
+    const struct {
+        int banner_w, banner_h;
+    } banners[] = {{96, 52}, {170, 110}};
+    for (int i = 0; i < 2; i++) {
+        auto layout = layouts[i];
+        for (const char* name : {"mark_left.png", "mark_taken.png", "mark_step.png", "mark_capture.png"})
+            expect_size(layout.dir, name, layout.place, layout.place);
+        for (const char* name : {"white_wins.png", "black_wins.png"})
+            expect_size(layout.dir, name, banners[i].banner_w, banners[i].banner_h);
+        expect_size(layout.dir, "exit_confirm.png", layout.w, layout.h);
+        // The levels share the mode row's size with its other values.
+        Picture single = load(layout.dir, "singleplayer.png");
+        if (single)
+            for (const char* name : {"level_1.png", "level_2.png", "level_3.png"})
+                expect_size(layout.dir, name, single->w, single->h);
+    }
+}
+
+TEST(ArtTest, TheMarksOfAComputerGameDifferFromThePlainSquareAndFromEachOther)
+{
+    // Each mark as it shows on an empty dark square, the only kind it lies on: a mark must change
+    // a good share of the square, and any two must differ as much again.
+    const char* marks[] = {"mark_left.png", "mark_taken.png", "mark_step.png", "mark_capture.png"};
+    for (auto layout : layouts) {
+        Picture plain = load(layout.dir, "black.png");
+        ASSERT_TRUE(plain);
+        std::vector<SDL_Color> square;
+        for (int y = 0; y < plain->h; y++)
+            for (int x = 0; x < plain->w; x++)
+                square.push_back(pixel(plain.get(), x, y));
+        for (const char* mark : marks) {
+            EXPECT_GT(share_differing(laid_over(layout.dir, mark, "black.png"), square), 0.04)
+                << layout.dir << ": " << mark << " on an empty square";
+            // The cursor over a mark leaves it in sight.
+            EXPECT_GT(share_differing(laid_over(layout.dir, mark, "black.png"),
+                                      laid_over(layout.dir, "cursor.png", "black.png")),
+                      0.04)
+                << layout.dir << ": " << mark << " and the cursor";
+        }
+        for (int a = 0; a < 4; a++)
+            for (int b = a + 1; b < 4; b++)
+                EXPECT_GT(share_differing(laid_over(layout.dir, marks[a], "black.png"),
+                                          laid_over(layout.dir, marks[b], "black.png")),
+                          0.04)
+                    << layout.dir << ": " << marks[a] << " and " << marks[b];
+        // The two banners name different winners; the question lets the menu show round it.
+        EXPECT_GT(difference(layout.dir, "white_wins.png", "black_wins.png"), 0.05) << layout.dir;
+        Picture question = load(layout.dir, "exit_confirm.png");
+        if (question) {
+            EXPECT_LT(pixel(question.get(), 0, 0).unused, 255) << layout.dir;
+            EXPECT_GT(pixel(question.get(), 0, 0).unused, 0) << layout.dir;
+            EXPECT_EQ(255, pixel(question.get(), question->w / 2, question->h / 2).unused) << layout.dir;
+        }
+    }
 }

@@ -282,10 +282,11 @@ TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
         EXPECT_EQ(3, cursor_x) << why;
         EXPECT_EQ(4, cursor_y) << why;
         // The cursor left (2,3) for the unit and then the target; both squares the move emptied
-        // are redrawn; the cursor stands on the target for white's turn.
+        // are redrawn, marked as the square it left and the square whose unit it took; the
+        // cursor stands on the target for white's turn.
         EXPECT_EQ("black.png", picture_on_square(2, 3)) << why;
-        EXPECT_EQ("black.png", picture_on_square(5, 6)) << why;
-        EXPECT_EQ("black.png", picture_on_square(4, 5)) << why;
+        EXPECT_EQ("mark_left.png", picture_on_square(5, 6)) << why;
+        EXPECT_EQ("mark_taken.png", picture_on_square(4, 5)) << why;
         EXPECT_EQ("cursor.png", picture_on_square(3, 4)) << why;
     }
 
@@ -429,6 +430,91 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
         "not \"hard\"\n");
     EXPECT_EQ("", file_bytes(log_path));
+    if (saved)
+        setenv("KORVAN_COMPUTER", kept.c_str(), 1);
+    else
+        unsetenv("KORVAN_COMPUTER");
+    computer_level = 0;
+}
+
+TEST_F(ComputerTest, TheWhiteWinsHandBackClearsTheTurnAsBlacksEndOfTurnDoes)
+{
+    // The soak's seed 424242 found it: a unit chosen before a load stayed chosen after the
+    // computer found no move in the loaded game, and B then moved it.
+    computer_turn_on({{3, 4, WHITE_MAN}, {8, 7, BLACK_MAN}}, 1);
+    player = 1;
+    name_save_file(start_directory + "/korvan.sav");
+    write_file(start_directory + "/korvan.sav", "00030000\n00000000\n00000000\n00100000\n"
+                                                "00000000\n00100000\n01000000\n30000000\n"
+                                                "2880001");
+    put_cursor(3, 4);
+    press({GP2X_BUTTON_CLICK});
+    play_turn();
+    ASSERT_EQ(3, unit_x);
+    menu_position = 4;
+    {
+        Button_feeder feeder({{GP2X_BUTTON_START}, {GP2X_BUTTON_START}});
+        EXPECT_EQ("Menu: Load Game: OK!\n", log_of(play_turn));
+        EXPECT_TRUE(feeder.done());
+    }
+    ASSERT_EQ(2, player);
+    ASSERT_EQ(3, unit_x) << "a load keeps the chosen square";
+    EXPECT_EQ("", log_of(play_turn));
+    EXPECT_STREQ("White wins!", status_line);
+    EXPECT_EQ(1, player);
+    EXPECT_EQ(0, unit_x);
+    EXPECT_EQ(0, unit_y);
+    EXPECT_EQ(0, moved_k);
+    EXPECT_EQ(0, beat_k);
+    EXPECT_EQ("cursor.png", picture_on_square(3, 4));
+    // B moves nothing that white has not chosen in this game.
+    std::string board = board_text();
+    put_cursor(4, 5);
+    press({GP2X_BUTTON_B});
+    EXPECT_EQ("", log_of(play_turn));
+    EXPECT_EQ(board, board_text());
+    EXPECT_STREQ("Move unit!", status_line);
+}
+
+TEST_F(ComputerTest, TheSwitchsValueIsQuotedOnOneLineWithItsUnprintableBytesEscaped)
+{
+    const struct {
+        const char* value;
+        int size;
+        const char* quoted;
+    } cases[] = {
+        {"hard", 200, "\"hard\""},
+        {"", 200, "\"\""},
+        {"1\n2", 200, "\"1\\n2\""},
+        {"a\tb\rc", 200, "\"a\\tb\\rc\""},
+        {"say \"3\"", 200, "\"say \\\"3\\\"\""},
+        {"C:\\x", 200, "\"C:\\\\x\""},
+        {"\x1b[2J", 200, "\"\\x1b[2J\""},
+        {"\xc3\xa9t\xc3\xa9", 200, "\"\\xc3\\xa9t\\xc3\\xa9\""},
+        {"\x7f", 200, "\"\\x7f\""},
+        // Cut short: the escapes stay whole and "..." says so.
+        {"abcdefghij", 12, "\"abcdef...\""},
+        {"abc\n\n\n", 12, "\"abc\\n\\n\\n\""},
+        {"abc\n\n\n\n", 12, "\"abc\\n...\""},
+        {"abcdefgh", 11, "\"abcdefgh\""},
+        {"abcdefghi", 11, "\"abcde...\""},
+    };
+    for (const auto& c : cases) {
+        char text[200];
+        std::memset(text, '#', sizeof text);
+        quote_value(c.value, text, c.size);
+        EXPECT_STREQ(c.quoted, text) << "size " << c.size;
+        EXPECT_LT(std::strlen(text), size_t(c.size));
+    }
+
+    // The real message, whatever the value holds, is one line.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    const char* saved = getenv("KORVAN_COMPUTER");
+    std::string kept = saved ? saved : "";
+    setenv("KORVAN_COMPUTER", "2\nKORVAN_COMPUTER is fine", 1);
+    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
+                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 [^\n]*"
+                "not \"2\\\\nKORVAN_COMPUTER is fine\"\n");
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else

@@ -14,7 +14,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "computer.h"
 #include "game.h"
+#include "history.h"
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
@@ -71,6 +73,12 @@ static const struct {
     {"multiplayer.png", {128, 200, 128}}, {"320x240.png", {128, 128, 200}},
     {"800x600.png", {200, 200, 128}},  {"on.png", {128, 200, 200}},
     {"off.png", {200, 128, 200}},
+    // A computer game's own: the marks over squares, the winner's banner, the levels, the exit.
+    {"mark_left.png", {160, 80, 0}},   {"mark_taken.png", {224, 32, 32}},
+    {"mark_step.png", {32, 224, 96}},  {"mark_capture.png", {240, 96, 240}},
+    {"white_wins.png", {232, 232, 160}}, {"black_wins.png", {80, 0, 40}},
+    {"level_1.png", {40, 80, 160}},    {"level_2.png", {80, 40, 160}},
+    {"level_3.png", {160, 40, 80}},    {"exit_confirm.png", {24, 48, 72}},
 };
 
 Colour picture_colour(const std::string& name)
@@ -103,21 +111,27 @@ void write_picture_set(const std::string& start_directory)
 {
     struct Layout {
         const char* directory;
-        int w, h, place;
+        int w, h, place, banner_w, banner_h;
     };
-    for (Layout layout : {Layout{"img/320x240", 320, 240, 25}, Layout{"img/800x600", 800, 600, 50}}) {
+    for (Layout layout : {Layout{"img/320x240", 320, 240, 25, 96, 52},
+                          Layout{"img/800x600", 800, 600, 50, 170, 110}}) {
         std::string dir = start_directory + "/" + layout.directory;
         std::filesystem::create_directories(dir + "/img");
-        for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png"})
+        for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png",
+                                 "exit_confirm.png"})
             write_plain_png(dir, name, layout.w, layout.h);
         for (const char* name : {"white.png", "black.png", "unit_1.png", "unit_2.png", "unit_3.png",
-                                 "unit_4.png", "cursor.png", "unit.png"})
+                                 "unit_4.png", "cursor.png", "unit.png", "mark_left.png",
+                                 "mark_taken.png", "mark_step.png", "mark_capture.png"})
             write_plain_png(dir, name, layout.place, layout.place);
+        for (const char* name : {"white_wins.png", "black_wins.png"})
+            write_plain_png(dir, name, layout.banner_w, layout.banner_h);
         write_plain_png(dir, "delete_text.png", layout.w, 20);
         write_plain_png(dir, "arrow.png", 10, 8);
         for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",
                                  "singleplayer.png", "multiplayer.png", "320x240.png",
-                                 "800x600.png", "on.png", "off.png"})
+                                 "800x600.png", "on.png", "off.png", "level_1.png", "level_2.png",
+                                 "level_3.png"})
             write_plain_png(dir, name, 24, 10);
         std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         dir + "/font.ttf");
@@ -288,6 +302,25 @@ void clear_game()
     unit_x = unit_y = moved_x = moved_y = beat_k = 0;
 }
 
+static bool exit_refused;
+
+static void fail_on_exit()
+{
+    if (exit_refused) {
+        fprintf(stderr, "The game ended the process in the middle of a test\n");
+        _exit(1);
+    }
+}
+
+void refuse_exit(bool on)
+{
+    static bool registered = false;
+    if (!registered)
+        std::atexit(fail_on_exit);
+    registered = true;
+    exit_refused = on;
+}
+
 std::string log_of(const std::function<void()>& statement)
 {
     fflush(stdout);
@@ -334,6 +367,8 @@ void Headless::SetUp()
     menu_position = fullscreen = 0;
     status_line[0] = '\0';
     keyboard_on = 1;
+    computer_level = 0;
+    start_history(); // no history, marks or winner left by a test before
     refused_width = 0;
     toggle_answer = -1;
     on_flip = nullptr;

@@ -67,6 +67,10 @@ void set_board(const std::string& rows);
 // A new game's state on an empty board, white to move, cursor at (1, 1).
 void clear_game();
 
+// While on, the process ending (the game's exit) fails the run with status 1 instead of ending
+// it quietly with the exit's status 0.
+void refuse_exit(bool on);
+
 // What the statement printed on standard output.
 std::string log_of(const std::function<void()>& statement);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "computer.h"
 #include "game.h"
 #include "input.h"
 #include "output.h"
@@ -230,4 +231,48 @@ TEST_F(InputTest, OnTheConsoleAQuitEventIsDroppedAndTheReaderGoesOn)
     }
     EXPECT_EQ(2, cursor_x) << "the turn took the press after the quit event";
     EXPECT_EQ(1, cursor_y);
+}
+
+TEST_F(InputTest, InAComputerGameLAndRAsBackspaceAndHTakeBackAndHint)
+{
+    computer_level = 2;
+    press({GP2X_BUTTON_L});
+    EXPECT_EQ('t', read_letter());
+    press({GP2X_BUTTON_R});
+    EXPECT_EQ('h', read_letter());
+    press_key(SDLK_BACKSPACE);
+    EXPECT_EQ('t', read_letter());
+    press_key(SDLK_h);
+    EXPECT_EQ('h', read_letter());
+    // The menus know them not: they cancel there as before.
+    menu_position = 2;
+    Button_feeder menu_feeder({{GP2X_BUTTON_DOWN, GP2X_BUTTON_L}, {GP2X_BUTTON_UP}});
+    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(2, menu_position);
+    EXPECT_TRUE(menu_feeder.done());
+
+    // Without the switch the keys are presses without a letter, as L and R are.
+    computer_level = 0;
+    for (SDLKey key : {SDLK_BACKSPACE, SDLK_h}) {
+        press_key(SDLK_RETURN);
+        press_key(key);
+        Button_feeder feeder({{}, {GP2X_BUTTON_UP}});
+        EXPECT_EQ('u', read_letter()) << "key " << key;
+        EXPECT_TRUE(feeder.done());
+    }
+}
+
+TEST_F(InputTest, OneButtonIsReadAtATimeAndTheRestStayQueued)
+{
+    press({GP2X_BUTTON_A, GP2X_BUTTON_B});
+    EXPECT_EQ(GP2X_BUTTON_A, input_button());
+    EXPECT_EQ(GP2X_BUTTON_B, input_button());
+    // Releases and other events are passed over; a key counts as its button.
+    push_event(SDL_JOYBUTTONUP);
+    push_event(SDL_MOUSEMOTION);
+    press_key(SDLK_RETURN);
+    EXPECT_EQ(GP2X_BUTTON_B, input_button());
+    Button_feeder feeder({{}, {GP2X_BUTTON_Y}});
+    EXPECT_EQ(GP2X_BUTTON_Y, input_button());
+    EXPECT_TRUE(feeder.done());
 }

@@ -3,9 +3,12 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
+#include "computer.h"
 #include "game.h"
+#include "history.h"
 #include "korvan.h"
 #include "layout.h"
 #include "output.h"
@@ -509,4 +512,129 @@ TEST_F(ConfigTest, AVideoModeThatCannotBeSetSwitchesBackAndTheMenuGoesOn)
     // The game goes on in the layout it had.
     draw_field();
     EXPECT_EQ(board_with_cursor(), board_on_screen());
+}
+
+TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
+{
+    const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
+    const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3", "Multiplayer"};
+    const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png", "multiplayer.png"};
+    // From each level the game may have started with, and from two players after level 3.
+    for (int first = 0; first < 4; first++) {
+        computer_level = first < 3 ? first + 1 : 3;
+        mode = first < 3 ? 1 : 2;
+        menu_position = 5;
+        Button_feeder feeder({{S}, {S}, {S}, {S}, {U, S}});
+        Menu_views views;
+        std::string log;
+        std::vector<std::string> passes;
+        for (int step = 0; step <= 4; step++) {
+            int value = (first + step) % 4;
+            passes.push_back(std::string("config 320: arrow 1, ") + pictures[value] +
+                             " 320x240.png off.png");
+            if (step > 0)
+                log += std::string("Conf: Switch Mode to ") + words[value] + "\n";
+        }
+        passes.push_back("menu 320: alone");
+        EXPECT_EQ(log + "Conf: Exit\n", log_of(config)) << "from " << pictures[first];
+        EXPECT_EQ(passes, views.passes()) << "from " << pictures[first];
+        EXPECT_EQ(first < 3 ? first + 1 : 3, computer_level);
+        EXPECT_EQ(first < 3 ? 1 : 2, mode);
+        EXPECT_TRUE(feeder.done());
+    }
+}
+
+TEST_F(MenuTest, InAComputerGameExitAsksFirstWhenTheGameHasChanged)
+{
+    computer_level = 2;
+    new_game();
+    start_history();
+    // White's first step: the game has changed since it started.
+    field[2][3] = EMPTY, field[3][4] = WHITE_MAN, moved_k = 1, moved_x = 3, moved_y = 4;
+    int asked = 0;
+    on_flip = [&] {
+        asked += shows(1, 1, "exit_confirm.png") &&
+                 shows(screen->w - 1, screen->h - 1, "exit_confirm.png");
+    };
+    // Any button but B stays, and the menu comes back on Exit Game.
+    refuse_exit(true);
+    for (int stay : {GP2X_BUTTON_A, GP2X_BUTTON_START, GP2X_BUTTON_CLICK, GP2X_BUTTON_Y,
+                     GP2X_BUTTON_L, GP2X_BUTTON_NONE}) {
+        menu_position = 6;
+        asked = 0;
+        press({GP2X_BUTTON_START, stay, GP2X_BUTTON_DOWN, GP2X_BUTTON_START});
+        EXPECT_EQ("Menu: Exit Game\nMenu: Stay in Game\nMenu: Return to Game\n", log_of(menu))
+            << "button " << stay;
+        EXPECT_EQ(1, asked) << "button " << stay;
+        EXPECT_EQ(1, menu_position);
+    }
+    refuse_exit(false);
+    on_flip = nullptr;
+
+    if (std::filesystem::exists(launcher_path))
+        GTEST_SKIP() << "the console's launcher would replace the test";
+    // Forked without a fresh start, so that the child writes its log where the test reads it.
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    name_save_file(start_directory + "/korvan.sav");
+    write_file(start_directory + "/korvan.sav", "00000000\n00000000\n00000000\n00000000\n"
+                                                "00000000\n00000000\n01000000\n30000000\n1880000");
+    const struct {
+        const char* behaviour;
+        int level;
+        std::function<void()> before; // menu entries chosen before Exit Game
+        std::function<void()> answer; // what follows the confirm of Exit Game
+        const char* log;
+    } cases[] = {
+        {"B leaves", 2, [] {}, [] { press({GP2X_BUTTON_B}); }, "Menu: Exit Game\n"},
+        {"Return leaves", 2, [] {}, [] { press_key(SDLK_RETURN); }, "Menu: Exit Game\n"},
+        {"the window's close button leaves at once", 2, [] {},
+         [] {
+             SDL_Event quit = {};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+         },
+         "Menu: Exit Game\n"},
+        {"saved, it leaves at once", 2,
+         [] {
+             menu_position = 3;
+             press({GP2X_BUTTON_START});
+             menu();
+         },
+         [] {}, "Menu: Save Game: OK!\nMenu: Exit Game\n"},
+        {"loaded, it leaves at once", 2,
+         [] {
+             menu_position = 4;
+             press({GP2X_BUTTON_START});
+             menu();
+         },
+         [] {}, "Menu: Load Game: OK!\nMenu: Exit Game\n"},
+        {"a new game leaves at once", 2,
+         [] {
+             menu_position = 2;
+             press({GP2X_BUTTON_START});
+             menu();
+         },
+         [] {}, "Menu: New Game\nMenu: Exit Game\n"},
+        {"without the switch it leaves at once", 0, [] {}, [] {}, "Menu: Exit Game\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                freopen(log_path.c_str(), "w", stdout);
+                computer_level = c.level;
+                c.before();
+                menu_position = 6;
+                press({GP2X_BUTTON_START});
+                c.answer();
+                // Should it ask where it must not, staying ends the child another way.
+                press({GP2X_BUTTON_A, GP2X_BUTTON_DOWN, GP2X_BUTTON_START});
+                menu();
+                fflush(stdout);
+                _exit(3);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.behaviour;
+        EXPECT_EQ(c.log, file_bytes(log_path)) << c.behaviour;
+    }
 }

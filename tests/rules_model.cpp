@@ -81,3 +81,46 @@ bool has_man_try(const std::vector<Try>& tries, const int board[9][9])
             return true;
     return false;
 }
+
+std::map<std::pair<int, int>, bool> targets_of(const int board[9][9], int x, int y)
+{
+    std::map<std::pair<int, int>, bool> targets;
+    int code = board[x][y];
+    int side = owns(1, code) ? 1 : 2;
+    if (code == WHITE_MAN || code == BLACK_MAN) {
+        int forward = side == 1 ? 1 : -1;
+        for (int dx : {-1, 1}) {
+            if (on_board(x + dx, y + forward) && board[x + dx][y + forward] == 0)
+                targets[{x + dx, y + forward}] = false;
+            if (on_board(x + 2 * dx, y + 2 * forward) && board[x + 2 * dx][y + 2 * forward] == 0 &&
+                owns(3 - side, board[x + dx][y + forward]))
+                targets[{x + 2 * dx, y + 2 * forward}] = true;
+        }
+    } else if (code == WHITE_KING || code == BLACK_KING) {
+        for (int dx : {-1, 1})
+            for (int dy : {-1, 1}) {
+                int previous = 0;
+                bool passed_enemy = false;
+                for (int d = 1; on_board(x + d * dx, y + d * dy); d++) {
+                    int there = board[x + d * dx][y + d * dy];
+                    if (owns(side, there) || (there != 0 && previous != 0))
+                        break;
+                    if (there == 0)
+                        targets[{x + d * dx, y + d * dy}] = passed_enemy;
+                    else
+                        passed_enemy = true;
+                    previous = there;
+                }
+            }
+    }
+    return targets;
+}
+
+bool has_move(const int board[9][9], int side)
+{
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (owns(side, board[x][y]) && !targets_of(board, x, y).empty())
+                return true;
+    return false;
+}

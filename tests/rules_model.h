@@ -2,6 +2,8 @@
 // against: who owns a unit, the board of a new game, and the moves worth trying from a board.
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 // 1 when the unit code belongs to the side (1 white, 2 black).
@@ -28,3 +30,10 @@ std::vector<Try> tries_on(const int board[9][9], int side);
 
 // 1 when a man of the board has one of the tries.
 bool has_man_try(const std::vector<Try>& tries, const int board[9][9]);
+
+// Where the unit on (x, y) may go by the rules, true for a capture: unlike a king's tries, its
+// path stops before two units side by side. What a chosen unit's marks must show.
+std::map<std::pair<int, int>, bool> targets_of(const int board[9][9], int x, int y);
+
+// 1 when a unit of the side has a target.
+bool has_move(const int board[9][9], int side);

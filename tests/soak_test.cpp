@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 
 #include "computer.h"
 #include "game.h"
+#include "history.h"
 #include "korvan.h"
 #include "layout.h"
 #include "output.h"
@@ -49,6 +51,8 @@ SDLKey key_for(int button)
     case GP2X_BUTTON_B: return SDLK_RETURN;
     case GP2X_BUTTON_Y: return SDLK_n;
     case GP2X_BUTTON_CLICK: return SDLK_SPACE;
+    case GP2X_BUTTON_L: return SDLK_BACKSPACE;
+    case GP2X_BUTTON_R: return SDLK_h;
     default: return SDLK_TAB;
     }
 }
@@ -76,6 +80,9 @@ char letter_of(int button)
     case GP2X_BUTTON_B: return 'm';
     case GP2X_BUTTON_Y: return 'n';
     case GP2X_BUTTON_CLICK: return 'c';
+    // Take back and hint, in computer games only.
+    case GP2X_BUTTON_L: return computer_level > 0 ? 't' : 0;
+    case GP2X_BUTTON_R: return computer_level > 0 ? 'h' : 0;
     default: return 0;
     }
 }
@@ -246,6 +253,20 @@ private:
     bool has_saved = false;
     Position last_saved = {};
 
+    // A computer game's aids as the player must find them: its level, the starts of white's
+    // turns to take back to, the marks on the board, the winner's banner and the menu's offer
+    // of a new game after it.
+    int expected_level = 0;
+    std::vector<Position> white_turns;
+    bool turn_kept = false;
+    bool taken_back = false, hinted = false; // what the log said in the command just checked
+    Try hint = {};
+    int reachable_x = 0, reachable_y = 0; // the chosen unit whose targets are marked
+    int computer_marks[9][9] = {};        // 1 the square the computer left, 2 a unit it took
+    int expected_winner = 0;
+    bool new_game_offered = false;
+    Shown last_shown = Shown::title;
+
     int log_file = -1, saved_stdout = -1;
     FILE* log_reader = nullptr;
     std::deque<std::pair<long, std::string>> history;
@@ -254,7 +275,7 @@ private:
         long captures = 0, king_captures = 0, kings = 0, menus = 0, saves = 0, loads = 0,
              new_games = 0, configs = 0, resolutions = 0, two_player_commands = 0,
              large_commands = 0, keys = 0, computer_moves = 0, computer_wins = 0,
-             computer_losses = 0;
+             computer_losses = 0, take_backs = 0, hints = 0, levels = 0;
     } seen;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
@@ -278,10 +299,15 @@ private:
     std::vector<std::string> new_log_lines();
     void check_command(const Position& before, bool turn_command, bool computer_command);
     void check_turn_command(const Position& before, const Position& after, bool turn_command,
-                            bool computer_command);
+                            bool computer_command,
+                            const std::vector<std::pair<int, int>>& captured);
     void check_screen_shows_board();
     void check_screen_and_settings(const char* when);
-    void check_computer_turn(const Position& before, const Position& after);
+    void check_computer_turn(const Position& before, const Position& after,
+                             const std::vector<std::pair<int, int>>& captured);
+    void check_take_back(const Position& before, const Position& after);
+    void check_hint(const Position& before, const Position& after);
+    void forget_aids();
     void check_save_round_trip();
     std::string report(const std::string& failure);
 };
@@ -356,6 +382,13 @@ void Soak::feed()
     case Shown::main_menu:
         where = "main menu";
         check_screen_and_settings("in the main menu");
+        // The first START after a computer's game has ended opens the menu on New Game.
+        if (last_shown == Shown::board && new_game_offered) {
+            if (menu_position != 2)
+                throw Failure("after the end of the game the menu opens on entry " +
+                              std::to_string(menu_position) + ", not New Game");
+            new_game_offered = false;
+        }
         batch = main_menu_batch();
         break;
     case Shown::config_menu:
@@ -369,6 +402,7 @@ void Soak::feed()
     }
     if (batch.empty())
         throw Failure("the soak made an empty batch");
+    last_shown = shown();
     note(std::string(where) + " (menu_position " + std::to_string(menu_position) + "): pushed " +
          describe(batch));
     flips_at_push = flips;
@@ -617,9 +651,24 @@ std::vector<Press> Soak::config_batch()
                       " but confirms " + std::to_string(entry));
     switch (entry) {
     case 1:
-        expected_mode = 3 - expected_mode;
+        if (!computer_games) {
+            expected_mode = 3 - expected_mode;
+            expected_lines.push_back(std::string("Conf: Switch Mode to ") +
+                                     (expected_mode == 2 ? "Multiplayer" : "Singleplayer"));
+            break;
+        }
+        // A computer game goes round level 1, 2, 3 and two players.
+        if (expected_mode == 2)
+            expected_mode = 1, expected_level = 1;
+        else if (expected_level < 3)
+            expected_level++;
+        else
+            expected_mode = 2;
+        seen.levels++;
         expected_lines.push_back(std::string("Conf: Switch Mode to ") +
-                                 (expected_mode == 2 ? "Multiplayer" : "Singleplayer"));
+                                 (expected_mode == 2
+                                      ? "Multiplayer"
+                                      : "Singleplayer " + std::to_string(expected_level)));
         break;
     case 2:
         // The display must answer for the new mode too when it was full-screen.
@@ -680,12 +729,15 @@ void Soak::check_screen_and_settings(const char* when)
         throw Failure("the configuration menu shows its arrow on entry " +
                       std::to_string(shown_at) + " (" + std::to_string(count) +
                       " arrows), menu_position is " + std::to_string(menu_position));
+    std::string mode_picture = expected_mode == 2 ? "multiplayer.png"
+                               : computer_games
+                                   ? "level_" + std::to_string(expected_level) + ".png"
+                                   : "singleplayer.png";
     struct {
         int x, y;
         std::string picture;
     } values[] = {
-        {config_text_player_x, config_text_player_y,
-         expected_mode == 1 ? "singleplayer.png" : "multiplayer.png"},
+        {config_text_player_x, config_text_player_y, mode_picture},
         {config_text_resolution_info_x, config_text_resolution_info_y,
          expected_width == 320 ? "320x240.png" : "800x600.png"},
         {config_text_fullscreen_info_x, config_text_fullscreen_info_y,
@@ -700,8 +752,9 @@ void Soak::check_screen_and_settings(const char* when)
             throw Failure("the configuration menu shows " + picture_at(v.x + 1, v.y + 1) +
                           " where " + v.picture + " belongs " + when);
     if (mode != expected_mode || screen_width != expected_width ||
-        fullscreen != expected_fullscreen)
-        throw Failure("mode " + std::to_string(mode) + ", width " + std::to_string(screen_width) +
+        fullscreen != expected_fullscreen || computer_level != expected_level)
+        throw Failure("mode " + std::to_string(mode) + ", level " +
+                      std::to_string(computer_level) + ", width " + std::to_string(screen_width) +
                       ", full-screen " + std::to_string(fullscreen) +
                       " differ from the settings chosen");
 }
@@ -754,17 +807,34 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
         throw Failure("menu_position is " + std::to_string(menu_position) +
                       " after the menu closed");
     if (mode != expected_mode || screen_width != expected_width ||
-        fullscreen != expected_fullscreen)
-        throw Failure("mode, width or full-screen differ from the settings chosen");
+        fullscreen != expected_fullscreen || computer_level != expected_level)
+        throw Failure("mode, level, width or full-screen differ from the settings chosen");
 
     // The log: the menu lines that the presses asked for, then nothing but captures.
     std::vector<std::pair<int, int>> white_captures, black_captures; // capturing unit's square
     std::vector<std::pair<int, int>> captured;
     std::string menu_closed;
     computer_moved = false;
+    taken_back = hinted = false;
     for (const std::string& line : lines) {
         int ux, uy, cx, cy;
         char side[8], other[8];
+        if (turn_command && letter.letter == 't' && line == "Game: Take back") {
+            if (taken_back)
+                throw Failure("a second take-back line");
+            taken_back = true;
+            continue;
+        }
+        if (turn_command && letter.letter == 'h' &&
+            sscanf(line.c_str(), "Hint: [%d,%d] to [%d,%d]", &ux, &uy, &cx, &cy) == 4) {
+            if (hinted || line != "Hint: [" + std::to_string(ux) + "," + std::to_string(uy) +
+                                      "] to [" + std::to_string(cx) + "," + std::to_string(cy) +
+                                      "]")
+                throw Failure("a hint's line out of form or a second one: " + line);
+            hinted = true;
+            hint = {ux, uy, cx, cy, false};
+            continue;
+        }
         if (computer_command && computer_level > 0 &&
             sscanf(line.c_str(), "Computer: [%d,%d] to [%d,%d]", &ux, &uy, &cx, &cy) == 4) {
             if (computer_moved || line != "Computer: [" + std::to_string(ux) + "," +
@@ -812,6 +882,8 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
         throw Failure("a capture outside a turn command");
 
     // What the menu's closing entry promises about the game.
+    if (menu_closed == "Menu: New Game" || menu_closed == "Menu: Load Game: OK!")
+        forget_aids();
     if (menu_closed == "Menu: New Game") {
         seen.new_games++;
         // A new game keeps the last move's square and the capture flag: the save shows them.
@@ -847,8 +919,8 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
     }
 
     // No side ever gains a unit; it loses exactly those that the capture lines name.
-    if (menu_closed.empty() || menu_closed == "Menu: Return to Game" ||
-        menu_closed.rfind("Menu: Save", 0) == 0) {
+    if (!taken_back && (menu_closed.empty() || menu_closed == "Menu: Return to Game" ||
+                        menu_closed.rfind("Menu: Save", 0) == 0)) {
         int white_lost = units_of(before.field, 1) - units_of(after.field, 1);
         int black_lost = units_of(before.field, 2) - units_of(after.field, 2);
         if (white_lost != int(black_captures.size()) || black_lost != int(white_captures.size()))
@@ -875,16 +947,17 @@ void Soak::check_command(const Position& before, bool turn_command, bool compute
         if (kings_after > kings_before)
             seen.kings += kings_after - kings_before;
     }
-    check_turn_command(before, after, turn_command, computer_command);
+    check_turn_command(before, after, turn_command, computer_command, captured);
     check_screen_shows_board();
 }
 
 // What the command letter that the presses make does to the turn, and the computer's turn.
 void Soak::check_turn_command(const Position& before, const Position& after, bool turn_command,
-                              bool computer_command)
+                              bool computer_command,
+                              const std::vector<std::pair<int, int>>& captured)
 {
     if (computer_command && computer_level > 0) {
-        check_computer_turn(before, after);
+        check_computer_turn(before, after, captured);
     } else if (computer_command) {
         Position expected = before;
         expected.values[0] = 1;
@@ -922,6 +995,12 @@ void Soak::check_turn_command(const Position& before, const Position& after, boo
                                               : "This unit belongs to your enemy!";
             if (std::string(status_line) != message)
                 throw Failure(std::string("the choose command shows \"") + status_line + "\"");
+            // White's choice in a computer game marks the unit's targets, none once it has moved.
+            if (chose && side == 1 && computer_games) {
+                bool marked = before.values[5] == 0;
+                reachable_x = marked ? cursor_x : 0;
+                reachable_y = marked ? cursor_y : 0;
+            }
         } else if (l == 'n') {
             bool ends = before.values[5] == 1;
             if (ends &&
@@ -931,6 +1010,8 @@ void Soak::check_turn_command(const Position& before, const Position& after, boo
                 throw Failure("a turn ended without a move");
             if (board_changed)
                 throw Failure("the end of the turn changed the board");
+            if (ends && side == 1)
+                reachable_x = reachable_y = 0, turn_kept = false;
         } else if (l == 'm') {
             if (board_changed) {
                 if (before.values[5] != 0 || moved_k != 1 || unit_x != cursor_x ||
@@ -942,15 +1023,120 @@ void Soak::check_turn_command(const Position& before, const Position& after, boo
                        unit_y != before.unit_y) {
                 throw Failure("a refused move changed the turn state");
             }
+            // White's move takes every mark away.
+            if (board_changed && side == 1) {
+                reachable_x = reachable_y = 0;
+                std::memset(computer_marks, 0, sizeof computer_marks);
+            }
+        } else if (l == 't' || l == 'h') {
+            if (side != 1 || !computer_games) {
+                if (!same_game(after, before) || taken_back || hinted)
+                    throw Failure("take-back or hint outside white's turn in a computer game");
+            } else if (l == 't') {
+                check_take_back(before, after);
+            } else {
+                check_hint(before, after);
+            }
         }
     }
+    if ((taken_back && letter.letter != 't') || (hinted && letter.letter != 'h'))
+        throw Failure("a take-back or hint line without its command");
+}
+
+// A take-back goes to the start of this turn when white has moved in it, otherwise to the
+// start of white's turn before, as the soak kept them; with neither it changes nothing.
+void Soak::check_take_back(const Position& before, const Position& after)
+{
+    const Position* target = nullptr;
+    if (!white_turns.empty()) {
+        if (before.values[5] == 1 && !same_game(before, white_turns.back())) {
+            target = &white_turns.back();
+        } else if (white_turns.size() >= 2) {
+            white_turns.pop_back();
+            target = &white_turns.back();
+        }
+    }
+    std::string status = status_line;
+    if (!target) {
+        if (taken_back || status != "Nothing to take back!" || !same_game(after, before) ||
+            unit_x != before.unit_x || unit_y != before.unit_y)
+            throw Failure("a take-back with nothing to go back to did something, or said \"" +
+                          status + "\"");
+        return;
+    }
+    if (!taken_back || status != "Taken back!")
+        throw Failure("a take-back logged nothing or said \"" + status + "\"");
+    if (!same_game(after, *target))
+        throw Failure("the take-back did not go back to the start of the turn:\n" +
+                      describe(*target));
+    if (unit_x != 0 || unit_y != 0 || cursor_x != before.cursor_x || cursor_y != before.cursor_y)
+        throw Failure("the take-back left a unit chosen or moved the cursor");
+    seen.take_backs++;
+    reachable_x = reachable_y = 0;
+    std::memset(computer_marks, 0, sizeof computer_marks);
+    expected_winner = 0;
+    new_game_offered = false;
+    plan_stage = 3;
+}
+
+// A hint before white has moved chooses a unit that can move and puts the cursor on a target
+// the rules allow; without a move to give it says so and changes nothing.
+void Soak::check_hint(const Position& before, const Position& after)
+{
+    std::string status = status_line;
+    if (!same_game(after, before))
+        throw Failure("the hint changed the game");
+    if (before.values[5] == 1 || !has_move(before.field, 1)) {
+        if (hinted || status != "No hint!" || unit_x != before.unit_x ||
+            unit_y != before.unit_y || cursor_x != before.cursor_x || cursor_y != before.cursor_y)
+            throw Failure("a hint with no move to give did something, or said \"" + status + "\"");
+        return;
+    }
+    if (!hinted)
+        throw Failure("white can move, but the hint logged nothing and said \"" + status + "\"");
+    if (!targets_of(before.field, hint.unit_x, hint.unit_y)
+             .count({hint.target_x, hint.target_y}))
+        throw Failure("the hint names a move white's unit does not have");
+    if (status != "Choosed unit!" || unit_x != hint.unit_x || unit_y != hint.unit_y ||
+        cursor_x != hint.target_x || cursor_y != hint.target_y)
+        throw Failure("the hint did not choose its unit and put the cursor on its target");
+    seen.hints++;
+    reachable_x = hint.unit_x, reachable_y = hint.unit_y;
+    // The player follows the hint: B plays it.
+    plan = hint;
+    plan_stage = 1;
+}
+
+// A new game or a load: no turns to take back, no marks, no winner.
+void Soak::forget_aids()
+{
+    white_turns.clear();
+    turn_kept = false;
+    reachable_x = reachable_y = 0;
+    std::memset(computer_marks, 0, sizeof computer_marks);
+    expected_winner = 0;
+    new_game_offered = false;
 }
 
 // The computer's turn: black's move, one the rules allow, and the turn back to white; or the end
 // of the game on the status line.
-void Soak::check_computer_turn(const Position& before, const Position& after)
+void Soak::check_computer_turn(const Position& before, const Position& after,
+                               const std::vector<std::pair<int, int>>& captured)
 {
     std::string status = status_line;
+    // Its move stays marked: the square it left and each it took. The game's end names the
+    // winner beside the board, and the next START offers a new game.
+    std::memset(computer_marks, 0, sizeof computer_marks);
+    if (computer_moved) {
+        if (on_board(computer_move.unit_x, computer_move.unit_y))
+            computer_marks[computer_move.unit_x][computer_move.unit_y] = 1;
+        for (auto square : captured)
+            computer_marks[square.first][square.second] = 2;
+    }
+    if (status == "White wins!" || status == "Black wins!") {
+        expected_winner = status == "White wins!" ? 1 : 2;
+        new_game_offered = true;
+    }
     if (player != 1 || moved_k != 0 || beat_k != 0 || unit_x != 0 || unit_y != 0)
         throw Failure("the computer's turn did not hand over to white and clear the turn");
     bool board_changed = std::memcmp(before.field, after.field, sizeof field) != 0;
@@ -992,23 +1178,40 @@ void Soak::check_computer_turn(const Position& before, const Position& after)
     seen.computer_wins += status == "Black wins!";
 }
 
-// The screen shows the board as it stands, but for the cursor and the chosen unit's mark; the
-// working directory stays the layout's picture directory, whatever was switched.
+// The screen shows the board as it stands, but for the cursor and the chosen unit's mark, with
+// the marks and the banner of a computer game; the working directory stays the layout's picture
+// directory, whatever was switched.
 void Soak::check_screen_shows_board()
 {
     if (shown() != Shown::board)
         throw Failure("after a command the screen shows " + picture_at(1, 1) + ", not the board");
     if (screen->w != expected_width)
         throw Failure("the screen has the wrong width");
+    std::map<std::pair<int, int>, bool> targets;
+    if (reachable_x)
+        targets = targets_of(field, reachable_x, reachable_y);
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++) {
             if ((x == cursor_x && y == cursor_y) || (x == unit_x && y == unit_y))
                 continue;
             std::string picture = square_picture(field[x][y], x, y);
+            auto target = targets.find({x, y});
+            if (target != targets.end())
+                picture = target->second ? "mark_capture.png" : "mark_step.png";
+            else if (computer_marks[x][y])
+                picture = computer_marks[x][y] == 1 ? "mark_left.png" : "mark_taken.png";
             if (picture_on_square(x, y) != picture)
                 throw Failure("square (" + std::to_string(x) + "," + std::to_string(y) +
                               ") shows " + picture_on_square(x, y) + " instead of " + picture);
         }
+
+    std::string banner = expected_winner == 0   ? "background.png"
+                         : expected_winner == 1 ? "white_wins.png"
+                                                : "black_wins.png";
+    if (!shows(banner_x + 1, banner_y + 1, banner) ||
+        !shows(banner_x + banner_w - 2, banner_y + banner_h - 2, banner))
+        throw Failure("beside the board the screen shows " + picture_at(banner_x + 1, banner_y + 1) +
+                      " instead of " + banner);
 
     char directory[4096];
     std::string expected =
@@ -1065,6 +1268,8 @@ void Soak::run()
     std::string failure;
     auto started = std::chrono::steady_clock::now();
     on_reader_wait = [this] { feed(); };
+    // A computer game starts at level 1; the configuration menu takes it round.
+    computer_level = expected_level = computer_games ? 1 : 0;
     try {
         title_and_menu();
         Position before = take_position();
@@ -1077,8 +1282,13 @@ void Soak::run()
             letter = Letter_reading();
             if (turn_command)
                 std::swap(letter, carried);
-            if (computer_games)
-                computer_level = 1 + int(seen.new_games % 3);
+            // The start of each of white's turns in a computer game, to take back to.
+            if (computer_games && player == 1 && !turn_kept) {
+                white_turns.push_back(before);
+                if (white_turns.size() > HISTORY_TURNS)
+                    white_turns.erase(white_turns.begin());
+                turn_kept = true;
+            }
             seen.two_player_commands += mode == 2;
             seen.large_commands += screen_width == 800;
             play_turn();
@@ -1109,12 +1319,16 @@ void Soak::run()
            seen.two_player_commands, seen.large_commands, seen.keys);
     if (computer_games)
         printf("Soak: the computer made %ld moves, said \"Black wins!\" %ld times and \"White "
-               "wins!\" %ld times\n",
-               seen.computer_moves, seen.computer_wins, seen.computer_losses);
+               "wins!\" %ld times; %ld take-backs, %ld hints, %ld changes of level or mode\n",
+               seen.computer_moves, seen.computer_wins, seen.computer_losses, seen.take_backs,
+               seen.hints, seen.levels);
     // A run as long as the default one must have reached every corner of the game.
     if (computer_games && commands >= 2000) {
         EXPECT_GT(seen.computer_moves, 0);
         EXPECT_GT(seen.computer_wins + seen.computer_losses, 0);
+        EXPECT_GT(seen.take_backs, 0);
+        EXPECT_GT(seen.hints, 0);
+        EXPECT_GT(seen.levels, 0);
     }
     if (commands >= 2000) {
         EXPECT_GT(seen.captures, 0);

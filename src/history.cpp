@@ -1,0 +1,110 @@
+// history.cpp: white's turns kept in a fixed ring, and the game last started, saved or loaded.
+#include "history.h"
+
+#include <cstring>
+
+#include "computer.h"
+#include "game.h"
+#include "marks.h"
+
+// What the save file holds: the board and its seven values.
+struct Kept_game {
+    signed char board[64];
+    int values[7];
+};
+
+static int* const saved_values[7] = {&player,  &player_white, &player_black, &moved_x,
+                                     &moved_y, &moved_k,      &beat_k};
+
+static Kept_game turns[HISTORY_TURNS];
+static int oldest, turn_count;
+static int turn_kept; // 1 once the start of white's turn in play is kept
+static Kept_game kept;
+
+static void keep(Kept_game* game)
+{
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            game->board[(y - 1) * 8 + x - 1] = (signed char)field[x][y];
+    for (int i = 0; i < 7; i++)
+        game->values[i] = *saved_values[i];
+}
+
+static void put_back(const Kept_game* game)
+{
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            field[x][y] = game->board[(y - 1) * 8 + x - 1];
+    for (int i = 0; i < 7; i++)
+        *saved_values[i] = game->values[i];
+}
+
+static int same(const Kept_game* a, const Kept_game* b)
+{
+    return !memcmp(a->board, b->board, sizeof a->board) &&
+           !memcmp(a->values, b->values, sizeof a->values);
+}
+
+static Kept_game* newest_turn()
+{
+    return &turns[(oldest + turn_count - 1) % HISTORY_TURNS];
+}
+
+void start_history()
+{
+    oldest = 0;
+    turn_count = 0;
+    turn_kept = 0;
+    keep(&kept);
+    forget_marks();
+    winner = 0;
+    menu_on_new_game = 0;
+}
+
+void keep_game()
+{
+    keep(&kept);
+}
+
+int game_changed()
+{
+    Kept_game now;
+    keep(&now);
+    return !same(&now, &kept);
+}
+
+void remember_white_turn()
+{
+    if (turn_kept)
+        return;
+    turn_kept = 1;
+    if (turn_count == HISTORY_TURNS) {
+        oldest = (oldest + 1) % HISTORY_TURNS;
+        turn_count--;
+    }
+    turn_count++;
+    keep(newest_turn());
+}
+
+void end_white_turn()
+{
+    turn_kept = 0;
+}
+
+int take_back_turn()
+{
+    if (turn_count == 0)
+        return 0;
+    Kept_game now;
+    keep(&now);
+    // A loaded game where white has already moved starts there: only the turns before it count.
+    if (moved_k == 1 && !same(&now, newest_turn())) {
+        put_back(newest_turn());
+        return 1;
+    }
+    if (turn_count < 2)
+        return 0;
+    turn_count--;
+    put_back(newest_turn());
+    return 1;
+}

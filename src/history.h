@@ -1,0 +1,23 @@
+// history.h: what a game keeps of its past: the start of each of white's turns, to take back
+// to, and the game as it was last started, saved or loaded.
+#pragma once
+
+// The most of white's turns kept; beyond that the oldest drop off.
+enum { HISTORY_TURNS = 512 };
+
+// New Game or Load: nothing to take back, the game counts as unchanged, and the marks and the
+// winner of the game before are gone (the full redraw that follows shows it).
+void start_history();
+// Save: the game as it stands counts as unchanged.
+void keep_game();
+// 1 when the board or a saved value differs from the game last started, saved or loaded.
+int game_changed();
+
+// Called as each of white's commands begins: the first of a turn keeps the game as it stands.
+void remember_white_turn();
+// White's turn has ended: its next command begins another.
+void end_white_turn();
+// Puts back the board and the saved values as they were at the start of this turn when white
+// has moved in it, otherwise at the start of white's turn before. Returns 0, changing nothing,
+// when there is nothing to go back to.
+int take_back_turn();

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# computer_keys.sh: a game against the computer in a real window on a virtual X screen, played
+# with the keys of a computer game: H for a hint, Return to play it, Backspace to take back (a
+# move of this turn, then the computer's reply with white's move before it), the level changed in
+# the configuration menu, and Exit Game asking before it leaves a changed game (Escape stays,
+# Return leaves). Checks the log, the save file's bytes and the exit status.
+# Usage: computer_keys.sh RUN_DIRECTORY   (the directory that holds korvan and img/)
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1/korvan" ] || [ ! -e "$1/img/320x240/title.png" ]; then
+    echo "Usage: $0 RUN_DIRECTORY (the directory holding a built korvan and img/)" >&2
+    exit 2
+fi
+run_dir=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/korvan-computer-keys.XXXXXX)
+source "$(dirname "$0")/x_screen.sh"
+
+game_dir="$work/game"
+# Taken back to the start of the game: the new game's board, white to move, nothing moved.
+new_game_save=$'01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000'
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- log ---" >&2
+    cat "$game_dir/korvan.log" >&2 || true
+    echo "--- standard error ---" >&2
+    cat "$game_dir/korvan.err" >&2 || true
+    echo "--- korvan.sav ---" >&2
+    if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+    exit 1
+}
+
+start_screen
+
+save_matches() {
+    [ -e "$game_dir/korvan.sav" ] && [ "$(cat "$game_dir/korvan.sav"; echo .)" = "$new_game_save." ]
+}
+cp -R "$run_dir" "$game_dir"
+rm -f "$game_dir/korvan.sav"
+(cd "$game_dir" && KORVAN_COMPUTER=2 exec ./korvan >korvan.log 2>korvan.err) &
+korvan_pid=$!
+find_window
+game_idle || fail "the title does not wait for START"
+
+echo "title, return to the game"
+press Escape
+press Return
+echo "a hint, played, taken back"
+press h
+press Return
+press BackSpace
+echo "the hint again, played, the computer's reply, both taken back"
+press h
+press Return
+press n
+press BackSpace
+echo "save: the new game's position"
+press Escape
+press Down 2         # Save Game
+press Return
+wait_for 10 save_matches || fail "korvan.sav does not hold the new game after the take-backs"
+echo "level 2 to level 3 in the configuration menu"
+press Escape         # the menu opens on Save Game
+press Down 2         # Config
+press Return
+press Return         # game mode: level 3
+press Up             # exit
+press Return
+press Up 4           # Return to Game
+press Return
+echo "a changed game: Exit Game asks; Escape stays, Return leaves"
+press h
+press Return
+press Escape
+press Down 5         # Exit Game
+press Return
+press Escape         # stay
+press Return         # Exit Game again
+timeout 10 xdotool key Return || fail "xdotool could not press Return"
+await_exit
+[ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
+
+log=$(cat "$game_dir/korvan.log")
+hint='Hint: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]'
+pattern="^Start Korvan 1\.0\.0\.\.\.
+Menu: Return to Game
+($hint)
+Game: Take back
+($hint)
+Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]
+Game: Take back
+Menu: Save Game: OK!
+Menu: Config
+Conf: Switch Mode to Singleplayer 3
+Conf: Exit
+Menu: Return to Game
+($hint)
+Menu: Exit Game
+Menu: Stay in Game
+Menu: Exit Game$"
+[[ $log =~ $pattern ]] || fail "the log is not as expected"
+# The same position at the same level gives the same hint each time (the third is at level 3).
+[ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the same position gave different hints"
+! grep -q KORVAN_COMPUTER "$game_dir/korvan.err" || fail "the switch was refused"
+echo "A game against the computer played with hints, take-backs, a new level and the exit's question."
