@@ -13,6 +13,9 @@
 //                                     under qemu-arm-static, once with the search and once without;
 //                                     --quick: level 1 on three positions, and one count checked
 //                                     both ways; --exact: every count one instruction at a time
+//   korvan_engine_cost --count PROGRAM LEVEL WORK ROWS
+//                                     the ARM count of one search of the board (black to move)
+//                                     with that work (0: the level's own)
 //   korvan_engine_cost --climb PROGRAM LEVEL WORK STEPS [--seed S]
 //                                     looks for the costliest board of 11 or 12 kings a side, by
 //                                     hill climbing on the ARM count of a search with that work
@@ -124,6 +127,25 @@ const Test_position positions[] = {
      "40004000"
      "04040004"
      "40000040"},
+    // The costliest boards of 11 kings a side found by climbing on the ARM count (--climb).
+    {"eleven kings a side, the costliest found", "kings",
+     "02000004"
+     "00002000"
+     "04000002"
+     "40404020"
+     "04000204"
+     "40400020"
+     "02040202"
+     "20200040"},
+    {"eleven kings a side, the second costliest found", "kings",
+     "00040400"
+     "40404000"
+     "04000404"
+     "40002020"
+     "02020002"
+     "20000000"
+     "02020402"
+     "20002040"},
 };
 
 const int position_count = int(sizeof positions / sizeof positions[0]);
@@ -521,12 +543,21 @@ int main(int argc, char** argv)
         }
         return arm(argv[2], quick, exact);
     }
+    if (argc == 6 && !strcmp(argv[1], "--count")) {
+        Arm_count count = count_on_arm(argv[2], atoi(argv[3]), argv[5], atol(argv[4]), false);
+        printf("%s: %ld instructions, depth %d, %ld nodes, %ld work, %.2f a unit, %s\n", argv[5],
+               count.instructions, count.depth, count.nodes, count.work,
+               count.work ? double(count.instructions) / double(count.work) : 0.0,
+               count.move.c_str());
+        return count.instructions < 0;
+    }
     if (argc >= 6 && !strcmp(argv[1], "--climb"))
         return climb(argv[2], atoi(argv[3]), atol(argv[4]), atoi(argv[5]),
                      argc >= 8 && !strcmp(argv[6], "--seed") ? unsigned(atoi(argv[7])) : 1);
     if (argc != 1) {
         fprintf(stderr, "usage: korvan_engine_cost [--table DIR | --arm PROGRAM [--quick] "
-                        "[--exact] | --climb PROGRAM LEVEL WORK STEPS [--seed S]]\n");
+                        "[--exact] | --count PROGRAM LEVEL WORK ROWS | --climb PROGRAM LEVEL WORK STEPS "
+                        "[--seed S]]\n");
         return 2;
     }
     return run();

@@ -4,7 +4,9 @@
 //
 //   korvan_match [--quick] [--games N] [--seed S] [--part NAME]... [--positions N] [--print-blunders]
 //
-//   --quick        one opening a pairing, three positions for the blunder count
+//   --quick        one opening a pairing, games drawn after 40 plies, level 3 only against
+//                  level 1, the reference player at depths 2 and 4 only, three positions for
+//                  the blunder count and a deep search of 6 plies
 //   --games N      openings a pairing (100 unless given), each played twice with the colours swapped
 //   --part NAME    movers (random and greedy movers), reference (the levels against the reference
 //                  player at depths 2, 4, 6 and 8), levels (the levels against each other),
@@ -12,6 +14,9 @@
 //                  those games too); all four unless given
 //   --positions N  positions for the blunder count (300 unless given)
 //   --print-blunders  each blunder's position, black to move, as the computer's tests list units
+//   --verbose      one line a game on standard error: result, why, and the units left
+//   --level L, --depth D   only these levels and reference depths in the reference table
+//                  (each may be given more than once)
 //
 // An opening is 2 to 6 random plies from the new-game board that leave the material even; no
 // two openings are the same position. A side with no unit or no move loses; a game is drawn
@@ -383,7 +388,31 @@ std::vector<Opening> openings_of(unsigned seed, int count)
 struct Game_end {
     int winner; // 0 drawn
     int plies;
+    Engine_position last;
 };
+
+bool verbose = false;
+// A game is drawn after this many plies (40 in a quick run).
+int most_plies = 150;
+bool quick = false;
+// The levels and reference depths of the reference table; all when empty.
+std::set<int> only_levels, only_depths;
+
+// One line a game on standard error: the players, the result, why, and the units left.
+void report(const std::string& white, const std::string& black, const Game_end& end, int quiet)
+{
+    if (!verbose)
+        return;
+    int units[5] = {0, 0, 0, 0, 0};
+    for (int square = 0; square < ENGINE_SQUARES; square++)
+        if (end.last.square[square] >= WHITE_MAN && end.last.square[square] <= BLACK_KING)
+            units[end.last.square[square]]++;
+    fprintf(stderr, "%s - %s: %s after %d plies (%s); white %d men %d kings, black %d men %d kings\n",
+            white.c_str(), black.c_str(),
+            end.winner == 1 ? "1-0" : end.winner == 2 ? "0-1" : "draw", end.plies,
+            end.winner ? "no move" : quiet >= 40 ? "40 quiet plies" : "150 plies", units[1],
+            units[2], units[3], units[4]);
+}
 
 // A position the measured side was to move in, and the move it chose.
 struct Sample {
@@ -402,10 +431,11 @@ Game_end play(const Player& white, const Player& black, int measured_side, const
     for (int ply = opening.plies;; ply++) {
         Engine_move moves[ENGINE_MOST_MOVES];
         int count = generate_moves(&position, moves, 0);
-        if (count == 0)
-            return {3 - position.side, ply};
-        if (ply >= 150 || quiet >= 40)
-            return {0, ply};
+        if (count == 0 || ply >= most_plies || quiet >= 40) {
+            Game_end end = {count == 0 ? 3 - position.side : 0, ply, position};
+            report(white.name(), black.name(), end, quiet);
+            return end;
+        }
         const Player& mover = position.side == 1 ? white : black;
         bool measured = position.side == measured_side && mover.kind == computer;
         Engine_move move =
@@ -451,7 +481,8 @@ Result play_pairing(const Player& player, const Player& opponent,
 
 // ---- Blunders ---------------------------------------------------------------------------------
 
-enum { BLUNDER_DEPTH = 10 };
+// The deep search's plies (6 in a quick run).
+int blunder_depth = 10;
 
 std::string square_text(int square)
 {
@@ -516,8 +547,8 @@ Blunders count_blunders(int level, const std::vector<Sample>& samples, int wante
     for (int i = 0; i < taken; i++) {
         const Sample& sample = samples[size_t(i) * size_t(total) / size_t(taken)];
         int best_score = 0;
-        Engine_move best = deep.choose(sample.position, BLUNDER_DEPTH, &best_score);
-        int move_score = deep.score_of(sample.position, sample.move, BLUNDER_DEPTH);
+        Engine_move best = deep.choose(sample.position, blunder_depth, &best_score);
+        int move_score = deep.score_of(sample.position, sample.move, blunder_depth);
         result.positions++;
         if (move_score <= best_score - Reference::MAN) {
             result.blunders++;
@@ -557,6 +588,9 @@ void movers_and_levels(const char* part, const std::vector<Opening>& openings, u
            "plies a game | player's nodes a move |\n");
     printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
     for (const Pairing& pairing : strcmp(part, "movers") ? levels : movers) {
+        if (quick && pairing.player.level == 3 &&
+            !(pairing.opponent.kind == computer && pairing.opponent.level == 1))
+            continue;
         Result result = play_pairing(pairing.player, pairing.opponent, openings, seed, nullptr);
         std::string target =
             pairing.target_percent ? "≥ " + std::to_string(pairing.target_percent) + " %" : "—";
@@ -585,9 +619,15 @@ void against_reference(const std::vector<Opening>& openings, unsigned seed, bool
     std::vector<std::string> verdicts;
     std::vector<Sample> samples[4];
     for (int level = 1; level <= 3; level++) {
+        if (!only_levels.empty() && !only_levels.count(level))
+            continue;
         printf("| level %d |", level);
         Counts counts;
         for (int depth : depths) {
+            if (!only_depths.empty() && !only_depths.count(depth)) {
+                printf(" — |");
+                continue;
+            }
             Result result = play_pairing({computer, level}, {reference, depth}, openings, seed,
                                          &samples[level]);
             counts.nodes += result.counts.nodes, counts.moves += result.counts.moves;
@@ -610,6 +650,8 @@ void against_reference(const std::vector<Opening>& openings, unsigned seed, bool
     printf("\n| level | positions | blunders | rate | target | verdict |\n");
     printf("| --- | --- | --- | --- | --- | --- |\n");
     for (int level = 1; level <= 3; level++) {
+        if (!only_levels.empty() && !only_levels.count(level))
+            continue;
         Blunders counted = count_blunders(level, samples[level], positions, print_blunders);
         double rate = counted.positions ? 100.0 * counted.blunders / counted.positions : 0;
         printf("| level %d | %d | %d | %s | %s | %s |\n", level, counted.positions,
@@ -628,8 +670,13 @@ int main(int argc, char** argv)
     bool print_blunders = false;
     std::set<std::string> parts;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--quick"))
-            games = 1, positions = 3;
+        if (!strcmp(argv[i], "--quick")) {
+            games = 1, positions = 3, blunder_depth = 6, most_plies = 40, quick = true;
+            only_levels.insert(1);
+            only_levels.insert(2);
+            only_depths.insert(2);
+            only_depths.insert(4);
+        }
         else if (!strcmp(argv[i], "--games") && i + 1 < argc)
             games = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--positions") && i + 1 < argc)
@@ -640,10 +687,16 @@ int main(int argc, char** argv)
             parts.insert(argv[++i]);
         else if (!strcmp(argv[i], "--print-blunders"))
             print_blunders = true;
+        else if (!strcmp(argv[i], "--verbose"))
+            verbose = true;
+        else if (!strcmp(argv[i], "--level") && i + 1 < argc)
+            only_levels.insert(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--depth") && i + 1 < argc)
+            only_depths.insert(atoi(argv[++i]));
         else {
             fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S] [--part "
                             "movers|reference|levels|blunders]... [--positions N] "
-                            "[--print-blunders]\n");
+                            "[--print-blunders] [--verbose] [--level L]... [--depth D]...\n");
             return 2;
         }
     }
@@ -656,6 +709,9 @@ int main(int argc, char** argv)
         parts = {"movers", "reference", "levels", "blunders"};
     std::vector<Opening> openings = openings_of(seed, games);
     const char* separator = "";
+    if (quick) {
+        printf("A quick run: too few and too short games for its verdicts to mean anything.\n\n");
+    }
     for (const char* part : {"movers", "levels"})
         if (parts.count(part)) {
             printf("%s", separator);

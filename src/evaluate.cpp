@@ -4,34 +4,37 @@
 // men left where the other side can take them.
 #include "evaluate.h"
 
-// The weights, in points, tuned on this machine by fitting the evaluation to the results of the
-// computer's games against itself (bench/tune.cpp).
+// The weights, in points, tuned on this machine (bench/tune.cpp): the evaluation fitted to the
+// results of the computer's games against itself, its differences between squares and its other
+// terms taken at 35 hundredths onto the first weights' worth of a man and a king, the share that
+// did best in matches against itself and against the reference player while keeping its men
+// (korvan_tune --blend bench/weights/first.txt bench/weights/fitted.txt 35).
 #ifdef KORVAN_TUNING
 int evaluation_weights[EVALUATION_WEIGHTS] = {
 #else
 static const int evaluation_weights[EVALUATION_WEIGHTS] = {
 #endif
     // A man by square early in the game, row 1 first (four squares a row)
-    100, 100, 100, 100, 101, 101, 101, 101, 102, 102, 102, 102, 104, 104, 104, 104,
-    106, 106, 106, 106, 109, 109, 109, 109, 114, 114, 114, 114, 100, 100, 100, 100,
+    106, 106, 106, 98, 102, 110, 110, 110, 109, 109, 109, 100, 102, 109, 109, 109,
+    108, 108, 108, 100, 98, 106, 106, 106, 102, 102, 102, 95, 77, 77, 77, 77,
     // ... and late
-    100, 100, 100, 100, 103, 103, 103, 103, 106, 106, 106, 106, 110, 110, 110, 110,
-    115, 115, 115, 115, 122, 122, 122, 122, 132, 132, 132, 132, 100, 100, 100, 100,
+    116, 116, 116, 117, 112, 111, 111, 111, 110, 110, 110, 111, 111, 111, 111, 111,
+    111, 111, 111, 112, 114, 112, 112, 112, 114, 114, 114, 115, 119, 119, 119, 119,
     // A king by square early
-    270, 275, 275, 275, 275, 280, 280, 275, 275, 285, 285, 280, 280, 290, 290, 275,
-    275, 290, 290, 280, 280, 285, 285, 275, 275, 280, 280, 275, 275, 275, 275, 270,
+    290, 290, 290, 299, 290, 282, 282, 292, 282, 249, 259, 290, 290, 250, 248, 282,
+    282, 248, 250, 290, 290, 259, 249, 282, 292, 282, 282, 290, 299, 290, 290, 290,
     // ... and late
-    290, 295, 295, 295, 295, 300, 300, 295, 295, 305, 305, 300, 300, 310, 310, 295,
-    295, 310, 310, 300, 300, 305, 305, 295, 295, 300, 300, 295, 295, 295, 295, 290,
+    298, 298, 298, 298, 298, 299, 299, 298, 298, 302, 302, 298, 298, 302, 302, 298,
+    298, 302, 302, 298, 298, 302, 302, 298, 298, 299, 299, 298, 298, 298, 298, 298,
     // The men on the home row, by which of its four squares they hold: early, late
-    0, 4, 4, 8, 4, 8, 8, 12, 4, 8, 8, 12, 8, 12, 12, 16,
-    0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+    0, -3, -9, 7, -7, 1, 0, 16, -4, 3, 3, 14, -11, 8, 12, 23,
+    0, -4, -4, -5, -4, -12, 0, 34, -4, -13, -4, -5, -4, -8, 9, 109,
     // A man nobody can stop, by rows to go 1 to 4; sixteenths kept against kings
-    60, 45, 30, 18, 4,
-    // A king's room: each empty square beside a king, early and late; a king shut in
-    2, 4, -20,
+    27, 22, 21, 27, 2,
+    // A king's room: each square the kings can move to, early and late; a king shut in
+    7, 0, -2,
     // Trading down when ahead; the move; one man or more the other side can take
-    4, 3, -6, -30,
+    0, 0, 0, -2,
 };
 
 // Units by kind (white man, white king, black man, black king), a byte of the bit board at a
@@ -154,17 +157,23 @@ static int runaway_men(const Engine_board* board, int colour)
     return bonus;
 }
 
-// Empty squares beside the colour's kings, early and late, and its kings shut in.
+// The squares the colour's kings can move to without taking, early and late, and its kings that
+// cannot move a square: a king's room decides whether it can be hunted down.
 static int king_room(unsigned int kings, unsigned int empty)
 {
     const int* w = evaluation_weights;
-    unsigned int beside =
-        (step_up_right(kings) | step_up_left(kings) | step_down_right(kings) |
-         step_down_left(kings)) &
-        empty;
+    unsigned int reached = 0, along;
+    for (along = step_up_right(kings) & empty; along; along = step_up_right(along) & empty)
+        reached |= along;
+    for (along = step_up_left(kings) & empty; along; along = step_up_left(along) & empty)
+        reached |= along;
+    for (along = step_down_right(kings) & empty; along; along = step_down_right(along) & empty)
+        reached |= along;
+    for (along = step_down_left(kings) & empty; along; along = step_down_left(along) & empty)
+        reached |= along;
     unsigned int free = step_up_right(empty) | step_up_left(empty) | step_down_right(empty) |
                         step_down_left(empty);
-    int room = units_of(beside);
+    int room = units_of(reached);
     int shut_in = kings & ~free ? units_of(kings & ~free) : 0;
     return room * packed(w[WEIGHT_KING_ROOM_EARLY], w[WEIGHT_KING_ROOM_LATE]) +
            shut_in * packed(w[WEIGHT_KING_SHUT_IN], w[WEIGHT_KING_SHUT_IN]);

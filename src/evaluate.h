@@ -13,8 +13,8 @@ int evaluate(const Engine_board* board);
 
 // The evaluation's weights, in points, by white's view (black's are the same turned half round):
 // each man and king by its square, early and late in the game; the men on the home row as a
-// pattern; men whose way to the far row is free; kings' room to move; trading down when ahead;
-// the move; men the other side can take.
+// pattern; men whose way to the far row is free; the squares kings can move to; trading down
+// when ahead; the move; men the other side can take.
 enum {
     WEIGHT_MAN_EARLY = 0,
     WEIGHT_MAN_LATE = 32,

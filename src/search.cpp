@@ -11,8 +11,9 @@
 
 enum { MOST_PLIES = 64, MOST_QUIESCE_PLIES = 6, INFINITE_SCORE = ENGINE_WIN + 1 };
 
-// The work a position costs besides its moves: its evaluation, the table, making the move to it.
-enum { NODE_WORK = 16 };
+// The work a position costs besides its moves: its evaluation, the table, making the move to it;
+// and the more that the evaluation spends on the room of each side's kings.
+enum { NODE_WORK = 16, KING_ROOM_WORK = 4 };
 
 // Only the first moves of a list are picked best first; the rest, which the search mostly
 // refutes at once or searches shallower, come in the list's order, so that a list of a hundred
@@ -40,6 +41,11 @@ static int move_keys[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
 static Board_move killers[MOST_PLIES][2];
 static int history[2][BOARD_SQUARES][BOARD_SQUARES];
 
+// Level 1 looks two plies ahead and at the captures that follow, within 1,000 positions: quick,
+// and beatable. Levels 2 and 3 search as deep as their work allows: 1,050,000 and 4,000,000
+// units, which stay under 40 and 150 million instructions of the console's ARM920T on the
+// costliest boards found (bench/engine_cost.cpp counts them). Their positions are bounded by
+// their work.
 Search_settings level_settings(int level)
 {
     Search_settings settings;
@@ -48,12 +54,12 @@ Search_settings level_settings(int level)
         settings.depth = 2, settings.nodes = 1000, settings.work = 250000, settings.table_bits = 10;
         break;
     case 2:
-        settings.depth = MOST_PLIES, settings.nodes = 1000000, settings.work = 1000000,
+        settings.depth = MOST_PLIES, settings.nodes = 1050000, settings.work = 1050000,
         settings.table_bits = 15;
         break;
     default:
-        settings.depth = MOST_PLIES, settings.nodes = 4000000, settings.work = 3800000,
-        settings.table_bits = 17;
+        settings.depth = MOST_PLIES, settings.nodes = 4000000, settings.work = 4000000,
+        settings.table_bits = TT_MOST_BITS;
         break;
     }
     return settings;
@@ -154,6 +160,7 @@ static int quiesce(const Engine_board* board, int alpha, int beta, int ply, int 
     if (!counted_node())
         return 0;
     int standing = evaluate(board);
+    work += (board->kings[0] ? KING_ROOM_WORK : 0) + (board->kings[1] ? KING_ROOM_WORK : 0);
     if (standing == -ENGINE_WIN)
         return -ENGINE_WIN + ply;
     if (standing == ENGINE_WIN)

@@ -227,21 +227,51 @@ TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
         std::vector<Unit> units;
         const char* move;      // the move it must play, or "" for any but the refused one
         const char* refused;
+        int lowest_level;      // the lowest level that must find it (0: every level)
     } cases[] = {
-        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", ""},
+        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", "", 0},
         // Taking (3,6) lands the king on (4,5), where the man on (3,4) takes it at once.
         {"a capture that loses the king at once is refused",
          {{2, 7, BLACK_KING}, {3, 6, WHITE_MAN}, {5, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
           {1, 8, BLACK_MAN}},
-         "", "[2,7] to [4,5]"},
+         "", "[2,7] to [4,5]", 0},
         {"a man crowned on row 1",
          {{3, 2, BLACK_MAN}, {4, 1, WHITE_MAN}, {7, 6, BLACK_MAN}, {8, 3, WHITE_MAN}},
-         "[3,2] to [2,1]", ""},
+         "[3,2] to [2,1]", "", 0},
         {"the only move, though white takes the man after it", {{1, 8, BLACK_MAN}, {3, 6, WHITE_MAN}},
-         "[1,8] to [2,7]", ""},
+         "[1,8] to [2,7]", "", 0},
+        // Positions from games in which the earlier search gave away a man that a ten-ply search
+        // of material shows need not be lost; the refused move is the one it played.
+        {"a crowded middle game: the man on (3,6) is not walked into a loss",
+         {{2, 1, BLACK_KING}, {8, 1, WHITE_MAN}, {5, 2, WHITE_MAN}, {4, 3, WHITE_MAN},
+          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, WHITE_MAN}, {3, 4, WHITE_MAN},
+          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {4, 5, WHITE_MAN}, {6, 5, BLACK_MAN},
+          {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN}, {3, 6, BLACK_MAN}, {5, 6, BLACK_MAN},
+          {7, 6, BLACK_MAN}, {4, 7, BLACK_MAN}, {6, 7, BLACK_MAN}, {1, 8, BLACK_MAN}},
+         "", "[3,6] to [5,4]", 2},
+        {"men at close quarters: the capture on (7,2) costs more than it takes",
+         {{2, 1, WHITE_MAN}, {6, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN},
+          {4, 3, BLACK_MAN}, {6, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {4, 5, BLACK_MAN},
+          {6, 5, WHITE_MAN}, {8, 5, WHITE_MAN}, {1, 6, WHITE_MAN}, {7, 6, WHITE_MAN},
+          {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {3, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
+         "", "[5,4] to [7,2]", 2},
+        {"a man deep in white's half: its step to (5,2) loses it",
+         {{4, 1, WHITE_MAN}, {8, 1, WHITE_MAN}, {2, 3, WHITE_MAN}, {4, 3, BLACK_MAN},
+          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
+          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN},
+          {5, 6, BLACK_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {5, 8, BLACK_MAN}},
+         "", "[4,3] to [5,2]", 2},
+        {"crowning at once is not the best: the king on (4,5) has better to do",
+         {{4, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN}, {7, 2, BLACK_MAN},
+          {1, 4, WHITE_MAN}, {4, 5, BLACK_KING}, {1, 6, BLACK_MAN}, {8, 7, WHITE_KING}},
+         "", "[7,2] to [6,1]", 2},
+        {"kings in the endgame: the king on (4,5) does not step where white's king takes it",
+         {{1, 2, WHITE_KING}, {6, 3, BLACK_MAN}, {8, 3, BLACK_KING}, {4, 5, BLACK_KING},
+          {7, 6, WHITE_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
+         "", "[4,5] to [5,4]", 1},
     };
     for (const auto& c : cases)
-        for (int level = 1; level <= 3; level++) {
+        for (int level = std::max(1, c.lowest_level); level <= 3; level++) {
             computer_turn_on(c.units, level);
             std::string board = board_text();
             std::string log = log_of([] { play_turn(); });
