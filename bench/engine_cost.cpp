@@ -7,12 +7,13 @@
 //                                     --collect-atstart=no); prints each search's depth, positions
 //                                     and work
 //   korvan_engine_cost --table DIR    reads the dumps that run left in DIR and prints their table
-//   korvan_engine_cost --arm PROGRAM [--quick] [--exact]
+//   korvan_engine_cost --arm PROGRAM [--quick] [--exact] [--level L]
 //                                     counts every ARM instruction of each search: PROGRAM is
 //                                     bench/arm_move.cpp built for the ARMv4T (-mcpu=arm920t), run
 //                                     under qemu-arm-static, once with the search and once without;
 //                                     --quick: level 1 on three positions, and one count checked
-//                                     both ways; --exact: every count one instruction at a time
+//                                     both ways; --exact: every count one instruction at a time;
+//                                     --level: that level's column only
 //   korvan_engine_cost --count PROGRAM LEVEL WORK ROWS
 //                                     the ARM count of one search of the board (black to move)
 //                                     with that work (0: the level's own)
@@ -234,19 +235,23 @@ std::map<std::string, long> read_dumps(const char* directory)
 // The rows of a table of counts by position and level, then their mean and most, the seconds
 // they take at 200 MHz, the budget and the verdict.
 void print_counts(const std::vector<std::string>& names, const std::vector<std::string>& kinds,
-                  const std::vector<std::vector<double>>& counts, int levels)
+                  const std::vector<std::vector<double>>& counts, int levels, int only_level = 0)
 {
-    printf("| position | kind |");
+    std::vector<int> shown;
     for (int level = 1; level <= levels; level++)
+        if (!only_level || level == only_level)
+            shown.push_back(level);
+    printf("| position | kind |");
+    for (int level : shown)
         printf(" level %d |", level);
     printf("\n| --- | --- |");
-    for (int level = 1; level <= levels; level++)
+    for (size_t i = 0; i < shown.size(); i++)
         printf(" --- |");
     printf("\n");
     std::vector<double> most(levels + 1, 0), sum(levels + 1, 0);
     for (size_t p = 0; p < names.size(); p++) {
         printf("| %s | %s |", names[p].c_str(), kinds[p].c_str());
-        for (int level = 1; level <= levels; level++) {
+        for (int level : shown) {
             most[level] = std::max(most[level], counts[p][level]);
             sum[level] += counts[p][level];
             printf(" %s |", millions(counts[p][level]).c_str());
@@ -255,7 +260,7 @@ void print_counts(const std::vector<std::string>& names, const std::vector<std::
     }
     auto row = [&](const char* name, auto cell) {
         printf("| %s | |", name);
-        for (int level = 1; level <= levels; level++)
+        for (int level : shown)
             printf(" %s |", cell(level).c_str());
         printf("\n");
     };
@@ -399,7 +404,7 @@ Arm_count count_on_arm(const std::string& program, int level, const char* rows, 
     return count;
 }
 
-int arm(const std::string& program, bool quick, bool exact)
+int arm(const std::string& program, bool quick, bool exact, int only_level)
 {
     std::vector<int> chosen;
     for (int p = 0; p < position_count; p++)
@@ -415,6 +420,8 @@ int arm(const std::string& program, bool quick, bool exact)
         kinds.push_back(positions[p].kind);
         counts.push_back(std::vector<double>(4, 0));
         for (int level = 1; level <= levels; level++) {
+            if (only_level && level != only_level)
+                continue;
             Arm_count count = count_on_arm(program, level, positions[p].rows, 0, exact);
             if (count.instructions < 0) {
                 fprintf(stderr, "the ARM run of %s at level %d failed\n", positions[p].name, level);
@@ -431,7 +438,7 @@ int arm(const std::string& program, bool quick, bool exact)
     }
     printf("Instructions of one computer move on ARM (%s):\n\n",
            exact ? "one instruction a block" : "executed blocks by their length");
-    print_counts(names, kinds, counts, levels);
+    print_counts(names, kinds, counts, levels, only_level);
     printf("\n%s", searches.c_str());
     if (quick) {
         // The two ways of counting agree.
@@ -537,11 +544,14 @@ int main(int argc, char** argv)
         return table(argv[2]);
     if (argc >= 3 && !strcmp(argv[1], "--arm")) {
         bool quick = false, exact = false;
+        int level = 0;
         for (int i = 3; i < argc; i++) {
             quick = quick || !strcmp(argv[i], "--quick");
             exact = exact || !strcmp(argv[i], "--exact");
+            if (!strcmp(argv[i], "--level") && i + 1 < argc)
+                level = atoi(argv[++i]);
         }
-        return arm(argv[2], quick, exact);
+        return arm(argv[2], quick, exact, level);
     }
     if (argc == 6 && !strcmp(argv[1], "--count")) {
         Arm_count count = count_on_arm(argv[2], atoi(argv[3]), argv[5], atol(argv[4]), false);
@@ -556,8 +566,8 @@ int main(int argc, char** argv)
                      argc >= 8 && !strcmp(argv[6], "--seed") ? unsigned(atoi(argv[7])) : 1);
     if (argc != 1) {
         fprintf(stderr, "usage: korvan_engine_cost [--table DIR | --arm PROGRAM [--quick] "
-                        "[--exact] | --count PROGRAM LEVEL WORK ROWS | --climb PROGRAM LEVEL WORK STEPS "
-                        "[--seed S]]\n");
+                        "[--exact] [--level L] | --count PROGRAM LEVEL WORK ROWS | --climb "
+                        "PROGRAM LEVEL WORK STEPS [--seed S]]\n");
         return 2;
     }
     return run();

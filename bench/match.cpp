@@ -2,12 +2,13 @@
 // a plain alpha-beta reference player and its own levels, from varied openings, on both colours;
 // and how often its move gives away a man, by a deep material search. Prints one table a part.
 //
-//   korvan_match [--quick] [--games N] [--seed S] [--part NAME]... [--positions N] [--print-blunders]
+//   korvan_match [--quick] [--games N] [--seed S] [--part NAME]... [--positions N]
+//                [--print-blunders] [--verbose] [--level L]... [--depth D]...
 //
 //   --quick        one opening a pairing, games drawn after 40 plies, level 3 only against
 //                  level 1, the reference player at depths 2 and 4 only, three positions for
 //                  the blunder count and a deep search of 6 plies
-//   --games N      openings a pairing (100 unless given), each played twice with the colours swapped
+//   --games N      openings a pairing (100 unless given), each played twice, colours swapped
 //   --part NAME    movers (random and greedy movers), reference (the levels against the reference
 //                  player at depths 2, 4, 6 and 8), levels (the levels against each other),
 //                  blunders (the blunder count on positions from the reference games; it plays
@@ -314,7 +315,8 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
         }
         if (best_moves.empty())
             return any();
-        return best_moves[std::uniform_int_distribution<int>(0, int(best_moves.size()) - 1)(random)];
+        int last = int(best_moves.size()) - 1;
+        return best_moves[std::uniform_int_distribution<int>(0, last)(random)];
     }
     if (player.kind == reference)
         return referee.choose(position, player.level);
@@ -407,7 +409,8 @@ void report(const std::string& white, const std::string& black, const Game_end& 
     for (int square = 0; square < ENGINE_SQUARES; square++)
         if (end.last.square[square] >= WHITE_MAN && end.last.square[square] <= BLACK_KING)
             units[end.last.square[square]]++;
-    fprintf(stderr, "%s - %s: %s after %d plies (%s); white %d men %d kings, black %d men %d kings\n",
+    fprintf(stderr,
+            "%s - %s: %s after %d plies (%s); white %d men %d kings, black %d men %d kings\n",
             white.c_str(), black.c_str(),
             end.winner == 1 ? "1-0" : end.winner == 2 ? "0-1" : "draw", end.plies,
             end.winner ? "no move" : quiet >= 40 ? "40 quiet plies" : "150 plies", units[1],
@@ -500,7 +503,9 @@ Sample as_black(const Sample& sample)
     if (sample.position.side == 2)
         return sample;
     Sample turned = sample;
-    auto turn = [](int square) { return engine_square(9 - engine_x(square), 9 - engine_y(square)); };
+    auto turn = [](int square) {
+        return engine_square(9 - engine_x(square), 9 - engine_y(square));
+    };
     for (int y = 1; y <= 8; y++)
         for (int x = 1; x <= 8; x++) {
             int code = sample.position.square[engine_square(x, y)];
@@ -519,8 +524,8 @@ void print_blunder(int level, const Sample& sample, Engine_move best, int best_s
     Sample black = as_black(sample);
     static const char* names[5] = {"", "WHITE_MAN", "WHITE_KING", "BLACK_MAN", "BLACK_KING"};
     printf("level %d played %s (%d), the deep search %s (%d):\n  {", level,
-           move_text(black.move).c_str(), move_score, move_text(as_black({sample.position, best}).move).c_str(),
-           best_score);
+           move_text(black.move).c_str(), move_score,
+           move_text(as_black({sample.position, best}).move).c_str(), best_score);
     const char* separator = "";
     for (int y = 1; y <= 8; y++)
         for (int x = 1; x <= 8; x++) {
@@ -600,7 +605,8 @@ void movers_and_levels(const char* part, const std::vector<Opening>& openings, u
         printf("| %s | %s | %d | %d | %d | %d | %s | %s | %s | %.0f | %ld |\n",
                pairing.player.name().c_str(), pairing.opponent.name().c_str(), result.games(),
                result.won, result.drawn, result.lost, percent(result.score()).c_str(),
-               target.c_str(), verdict, result.games() ? double(result.plies) / result.games() : 0.0,
+               target.c_str(), verdict,
+               result.games() ? double(result.plies) / result.games() : 0.0,
                result.counts.moves ? result.counts.nodes / result.counts.moves : 0);
         fflush(stdout);
     }

@@ -1,30 +1,42 @@
 // tune.cpp: how the evaluation's weights were found: the computer plays itself from varied
 // openings, and the weights are fitted so that the evaluation of the quiet positions of those
-// games foretells their results (a logistic fit, a group of weights at a time, in whole points).
+// games foretells their results (a logistic fit, a group of weights at a time, in whole points);
+// weights are then set against each other in matches.
 //
 //   korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] [--quiet Q]
 //                                                          plays the games, keeps their positions
-//   korvan_tune --fit FILE [--passes N] [--bound B]        fits the weights, prints them as C
+//   korvan_tune --fit FILE [--passes N] [--bound B]        fits the weights, prints them
 //   korvan_tune --versus A B OPENINGS [--work W]           plays weights A against weights B
 //   korvan_tune --blend MATERIAL FITTED SHARE              prints MATERIAL's worth of a man and
 //                                                          a king, with the share (in hundredths)
 //                                                          of FITTED's differences between squares
 //                                                          and of its other terms
 //
-// The game's weights: the fit, twice over (from the first weights and then from its own games),
-// gives the squares and terms their differences; but the results of even games are mostly draws,
-// from which it learns that material hardly counts late in the game, and its computer then gives
-// men away that a deep search says it need not. Blended with a third of its differences into the
-// first weights' material, the computer beat the first weights and the full fit in matches
-// against itself, kept its men, and beat the reference player best.
-//
 // Weights files hold the weights as the fit prints them; "-" stands for the built-in weights, or
-// those of --weights FILE, which any of the three takes to start from.
-// A position is kept when neither side can take anything, with the game's result for white
-// (1 won, 1/2 drawn, 0 lost). No unit or no move loses; P plies (400 unless given), or Q without a
-// capture (200 unless given), draw: longer than the match program's games, so that the results
-// tell more of who stood better than of the draw rule. Built with the engine's sources and KORVAN_TUNING, so
-// that the weights can change while it runs; the game itself has them as constants.
+// those of --weights FILE, which any of the four takes to start from. A position is kept when
+// neither side can take anything, with the game's result for white (1 won, 1/2 drawn, 0 lost).
+// Games end as the match program's: no unit or no move loses; P plies (150 unless given), or Q
+// without a capture (40 unless given), draw. The searches spend W units of work (150,000 unless
+// given; 300,000 in --versus). Built with the engine's sources and KORVAN_TUNING, so that the
+// weights can change while it runs; the game itself has them as constants.
+//
+// How the game's weights were found, on this machine:
+//   1. 3,300 games of the first weights (bench/weights/first.txt; a king's room then counted
+//      only the squares beside it) against themselves, 130,000 positions; fitted from the first
+//      weights, 8 passes.
+//   2. 3,000 games of those weights against themselves, 53,000 positions; fitted again from them
+//      on both sets of positions, 8 passes: bench/weights/fitted.txt. Each fit beat the weights
+//      it started from, 61 % over 200 games or more.
+//   3. The results of even games are mostly draws (80 % of the first set), from which the fit
+//      learns that material hardly counts late in the game: the fitted weights beat the reference
+//      player at depth 8 by 92.5 % of 40 games at level 3, but gave away men that a deep search
+//      of material says need not be lost (11 % of their moves). Their differences taken at 35,
+//      50 or 100 hundredths onto the first weights' worth of a man and a king (--blend) did about
+//      as well as each other (48 to 53 % over 200 games) and better than the fitted weights
+//      themselves (62 to 64 %); at 35 the computer kept its men best (1.3 % of moves) and beat
+//      the reference player at depth 8 by 86 %. Those are the game's weights.
+//   A fit that kept the worth of material fixed (--bound) lost to the plain fit; positions from
+//   longer games (--plies 400 --quiet 200) made weights that lost to it too.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -444,7 +456,7 @@ int main(int argc, char** argv)
     if (argc >= 4 && !strcmp(argv[1], "--play")) {
         unsigned seed = 1;
         long work = 150000;
-        int plies = 400, quiet_plies = 200;
+        int plies = 150, quiet_plies = 40;
         for (int i = 4; i + 1 < argc; i += 2) {
             if (!strcmp(argv[i], "--seed"))
                 seed = unsigned(atoi(argv[i + 1]));
@@ -469,7 +481,7 @@ int main(int argc, char** argv)
     }
     fprintf(stderr, "usage: korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] "
                     "[--quiet Q] | --fit FILE "
-                    "[--passes N] [--bound B] | --versus A B OPENINGS [--work W] | --blend MATERIAL "
-                    "FITTED SHARE\n");
+                    "[--passes N] [--bound B] | --versus A B OPENINGS [--work W] | --blend "
+                    "MATERIAL FITTED SHARE\n");
     return 2;
 }

@@ -42,10 +42,11 @@ static Board_move killers[MOST_PLIES][2];
 static int history[2][BOARD_SQUARES][BOARD_SQUARES];
 
 // Level 1 looks two plies ahead and at the captures that follow, within 1,000 positions: quick,
-// and beatable. Levels 2 and 3 search as deep as their work allows: 1,050,000 and 4,000,000
-// units, which stay under 40 and 150 million instructions of the console's ARM920T on the
-// costliest boards found (bench/engine_cost.cpp counts them). Their positions are bounded by
-// their work.
+// and beatable. Levels 2 and 3 search as deep as their work allows: 400,000 and 4,000,000 units,
+// which stay well under 40 and 150 million instructions of the console's ARM920T on the costliest
+// boards found (bench/engine_cost.cpp counts them). Level 2 could spend more within its budget,
+// but then it draws most games against level 3: at this work level 3 beats it clearly, and it
+// answers in a fraction of a second on the console. Their positions are bounded by their work.
 Search_settings level_settings(int level)
 {
     Search_settings settings;
@@ -54,7 +55,7 @@ Search_settings level_settings(int level)
         settings.depth = 2, settings.nodes = 1000, settings.work = 250000, settings.table_bits = 10;
         break;
     case 2:
-        settings.depth = MOST_PLIES, settings.nodes = 1050000, settings.work = 1050000,
+        settings.depth = MOST_PLIES, settings.nodes = 400000, settings.work = 400000,
         settings.table_bits = 15;
         break;
     default:

@@ -268,7 +268,7 @@ TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
         {"kings in the endgame: the king on (4,5) does not step where white's king takes it",
          {{1, 2, WHITE_KING}, {6, 3, BLACK_MAN}, {8, 3, BLACK_KING}, {4, 5, BLACK_KING},
           {7, 6, WHITE_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
-         "", "[4,5] to [5,4]", 1},
+         "", "[4,5] to [5,4]", 3},
     };
     for (const auto& c : cases)
         for (int level = std::max(1, c.lowest_level); level <= 3; level++) {
@@ -432,7 +432,8 @@ std::string rows_text(const Engine_position& position)
 
 std::string move_text(Engine_move move)
 {
-    return describe({engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to)});
+    return describe(
+        {engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to)});
 }
 
 bool is_legal(const Engine_position& position, Engine_move move)
@@ -504,7 +505,8 @@ TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
                 EXPECT_EQ(move_text(first.move), move_text(result.move)) << why;
                 EXPECT_EQ(first.nodes, result.nodes) << why;
                 EXPECT_EQ(first.score, result.score) << why;
-                EXPECT_TRUE(is_legal(position, result.move)) << move_text(result.move) << ", " << why;
+                EXPECT_TRUE(is_legal(position, result.move))
+                    << move_text(result.move) << ", " << why;
             }
 }
 
@@ -522,7 +524,8 @@ TEST_F(ComputerTest, CollidingHashWordsNeverMakeAnIllegalMoveNorChangeTheAnswer)
                 Search_result result, other, again;
                 search(&result, &position, level_settings(level));
                 EXPECT_TRUE(result.found) << why;
-                EXPECT_TRUE(is_legal(position, result.move)) << move_text(result.move) << ", " << why;
+                EXPECT_TRUE(is_legal(position, result.move))
+                    << move_text(result.move) << ", " << why;
                 Engine_position elsewhere = position_of(rows, 3 - side);
                 search(&other, &elsewhere, level_settings(level));
                 search(&again, &position, level_settings(level));

@@ -97,7 +97,8 @@ static int compare_boards(int positions)
         Board_move bit_captures[ENGINE_MOST_MOVES];
         int bit_capture_count = board_moves(&board, bit_captures, BOARD_CAPTURES, 0);
         if (count != bit_count || captures != bit_capture_count) {
-            printf("FAILED: random position %d: %d moves and %d captures, the bit board %d and %d\n",
+            printf("FAILED: random position %d: %d moves and %d captures, the bit board %d and "
+                   "%d\n",
                    round, count, captures, bit_count, bit_capture_count);
             failed++;
             continue;
