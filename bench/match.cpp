@@ -1,15 +1,34 @@
-// match.cpp: how strong the computer plays: whole games against a random mover, a greedy mover
-// and its own level 1, from varied openings, on both colours. Prints one table.
+// match.cpp: how strong the computer plays: whole games against a random mover, a greedy mover,
+// a plain alpha-beta reference player and its own levels, from varied openings, on both colours;
+// and how often its move gives away a man, by a deep material search. Prints one table a part.
 //
-//   korvan_match [--quick] [--games N] [--seed S]   (--quick: one opening a pairing)
+//   korvan_match [--quick] [--games N] [--seed S] [--part NAME]... [--positions N]
+//                [--print-blunders] [--verbose] [--level L]... [--depth D]...
 //
-// Each pairing plays N openings (the first plies random), each opening twice with the colours
-// swapped. A side with no unit or no move loses; a game is drawn after 150 plies, or after 40
-// plies without a capture. A win scores 1, a draw 1/2.
+//   --quick        one opening a pairing, games drawn after 40 plies, level 3 only against
+//                  level 1, the reference player at depths 2 and 4 only, three positions for
+//                  the blunder count and a deep search of 6 plies
+//   --games N      openings a pairing (100 unless given), each played twice, colours swapped
+//   --part NAME    movers (random and greedy movers), reference (the levels against the reference
+//                  player at depths 2, 4, 6 and 8), levels (the levels against each other),
+//                  blunders (the blunder count on positions from the reference games; it plays
+//                  those games too); all four unless given
+//   --positions N  positions for the blunder count (300 unless given)
+//   --print-blunders  each blunder's position, black to move, as the computer's tests list units
+//   --verbose      one line a game on standard error: result, why, and the units left
+//   --level L, --depth D   only these levels and reference depths in the reference table
+//                  (each may be given more than once)
+//
+// An opening is 2 to 6 random plies from the new-game board that leave the material even; no
+// two openings are the same position. A side with no unit or no move loses; a game is drawn
+// after 150 plies, or after 40 plies without a capture. A win scores 1, a draw 1/2.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,23 +38,245 @@
 
 namespace {
 
-enum Kind { random_mover, greedy_mover, computer };
+// ---- The reference player ---------------------------------------------------------------------
+// Written from the rules alone, apart from the computer's own search: it shares only the move
+// generator, which the tests hold to the real move command. Alpha-beta to a fixed depth by
+// iterative deepening, a transposition table for the move order and cut-offs, a captures-only
+// search at the leaves; its evaluation is material (a king two and a half men), the men's
+// advance and the men still on their home row.
+class Reference {
+public:
+    enum { WIN = 100000, MAN = 100, KING = 250 };
+
+    explicit Reference(bool material_only) : material_only_(material_only), table_(1 << 18)
+    {
+        std::mt19937_64 random(20240611);
+        for (auto& codes : keys_)
+            for (auto& key : codes)
+                key = random();
+        side_key_ = random();
+    }
+
+    long nodes = 0;
+
+    // The best move to the depth, and its score for the side to move.
+    Engine_move choose(const Engine_position& position, int depth, int* score = nullptr)
+    {
+        stamp_++;
+        Engine_move moves[ENGINE_MOST_MOVES];
+        int count = generate_moves(&position, moves, 0);
+        Engine_move best = moves[0];
+        int best_score = 0;
+        for (int d = 1; d <= depth; d++)
+            best_score = search(position, d, -WIN - 1, WIN + 1, 0, &best);
+        if (score)
+            *score = best_score;
+        (void)count;
+        return best;
+    }
+
+    // The side to move's score after the move, searched depth - 1 plies beyond it.
+    int score_of(const Engine_position& position, Engine_move move, int depth)
+    {
+        stamp_++;
+        Engine_position next = position;
+        make_move(&next, move);
+        int score = 0;
+        for (int d = 1; d < depth; d++)
+            score = -search(next, d, -WIN - 1, WIN + 1, 1, nullptr);
+        return score;
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        uint32_t stamp;
+        int score;
+        signed char depth;
+        unsigned char bound; // 0 exact, 1 at least, 2 at most
+        unsigned char from, to;
+    };
+
+    bool material_only_;
+    std::vector<Entry> table_;
+    uint32_t stamp_ = 0;
+    uint64_t keys_[5][ENGINE_SQUARES];
+    uint64_t side_key_;
+
+    uint64_t key_of(const Engine_position& position) const
+    {
+        uint64_t key = position.side == 2 ? side_key_ : 0;
+        for (int y = 1; y <= 8; y++)
+            for (int x = 1 + y % 2; x <= 8; x += 2) {
+                int square = engine_square(x, y);
+                key ^= keys_[position.square[square]][square];
+            }
+        return key;
+    }
+
+    int evaluate(const Engine_position& position) const
+    {
+        int score[3] = {0, 0, 0}, units[3] = {0, 0, 0};
+        for (int y = 1; y <= 8; y++)
+            for (int x = 1 + y % 2; x <= 8; x += 2) {
+                int code = position.square[engine_square(x, y)];
+                if (code == EMPTY)
+                    continue;
+                int side = code <= WHITE_KING ? 1 : 2;
+                units[side]++;
+                if (code == WHITE_KING || code == BLACK_KING) {
+                    score[side] += KING;
+                    continue;
+                }
+                score[side] += MAN;
+                if (!material_only_) {
+                    int rows = side == 1 ? y - 1 : 8 - y;
+                    score[side] += 3 * rows + (rows == 0 ? 6 : 0);
+                }
+            }
+        int own = position.side, other = 3 - own;
+        if (units[own] == 0)
+            return -WIN;
+        return score[own] - score[other];
+    }
+
+    // What a move takes, in the evaluation's material.
+    static int taken_value(const Engine_position& position, Engine_move move)
+    {
+        if (!move.taken)
+            return 0;
+        Engine_position after = position;
+        make_move(&after, move);
+        int value = 0;
+        for (int square = 0; square < ENGINE_SQUARES; square++) {
+            int before = position.square[square];
+            if (before >= WHITE_MAN && before <= BLACK_KING && square != move.from &&
+                after.square[square] == EMPTY)
+                value += before == WHITE_KING || before == BLACK_KING ? KING : MAN;
+        }
+        return value;
+    }
+
+    // The moves in the order to try them: the table's move, then captures by what they take,
+    // then the rest as generated.
+    static int ordered(const Engine_position& position, Engine_move* moves, int count,
+                       const Entry* entry)
+    {
+        int keys[ENGINE_MOST_MOVES];
+        for (int i = 0; i < count; i++) {
+            keys[i] = taken_value(position, moves[i]) * 2;
+            if (entry && moves[i].from == entry->from && moves[i].to == entry->to)
+                keys[i] = 1 << 30;
+        }
+        // A stable insertion sort, best first.
+        for (int i = 1; i < count; i++) {
+            Engine_move move = moves[i];
+            int key = keys[i], j = i;
+            for (; j > 0 && keys[j - 1] < key; j--)
+                moves[j] = moves[j - 1], keys[j] = keys[j - 1];
+            moves[j] = move, keys[j] = key;
+        }
+        return count;
+    }
+
+    int quiesce(const Engine_position& position, int alpha, int beta, int ply)
+    {
+        nodes++;
+        int standing = evaluate(position);
+        if (standing == -WIN)
+            return -WIN + ply;
+        if (standing >= beta)
+            return standing;
+        alpha = std::max(alpha, standing);
+        Engine_move moves[ENGINE_MOST_MOVES];
+        int count = ordered(position, moves, generate_moves(&position, moves, 1), nullptr);
+        int best = standing;
+        for (int i = 0; i < count; i++) {
+            Engine_position next = position;
+            make_move(&next, moves[i]);
+            int score = -quiesce(next, -beta, -alpha, ply + 1);
+            if (score > best) {
+                best = score;
+                alpha = std::max(alpha, score);
+                if (score >= beta)
+                    break;
+            }
+        }
+        return best;
+    }
+
+    int search(const Engine_position& position, int depth, int alpha, int beta, int ply,
+               Engine_move* best_move)
+    {
+        if (depth <= 0)
+            return quiesce(position, alpha, beta, ply);
+        nodes++;
+        uint64_t key = key_of(position);
+        Entry* entry = &table_[key & (table_.size() - 1)];
+        bool hit = entry->stamp == stamp_ && entry->key == key;
+        if (hit && ply > 0 && entry->depth >= depth) {
+            int score = entry->score;
+            if (score > WIN - 1000)
+                score -= ply;
+            else if (score < -WIN + 1000)
+                score += ply;
+            if (entry->bound == 0 || (entry->bound == 1 && score >= beta) ||
+                (entry->bound == 2 && score <= alpha))
+                return score;
+        }
+        Engine_move moves[ENGINE_MOST_MOVES];
+        int count = generate_moves(&position, moves, 0);
+        if (count == 0)
+            return -WIN + ply;
+        ordered(position, moves, count, hit ? entry : nullptr);
+        int original_alpha = alpha, best = -WIN - 1;
+        Engine_move chosen = moves[0];
+        for (int i = 0; i < count; i++) {
+            Engine_position next = position;
+            make_move(&next, moves[i]);
+            int score = -search(next, depth - 1, -beta, -alpha, ply + 1, nullptr);
+            if (score > best) {
+                best = score, chosen = moves[i];
+                alpha = std::max(alpha, score);
+                if (score >= beta)
+                    break;
+            }
+        }
+        if (best_move)
+            *best_move = chosen;
+        int stored = best;
+        if (stored > WIN - 1000)
+            stored += ply;
+        else if (stored < -WIN + 1000)
+            stored -= ply;
+        *entry = {key, stamp_, stored, (signed char)depth,
+                  (unsigned char)(best >= beta ? 1 : best <= original_alpha ? 2 : 0), chosen.from,
+                  chosen.to};
+        return best;
+    }
+};
+
+// ---- The players ------------------------------------------------------------------------------
+
+enum Kind { random_mover, greedy_mover, computer, reference };
 
 struct Player {
     Kind kind;
-    int level;
+    int level; // the computer's level, or the reference player's depth
     std::string name() const
     {
         if (kind == random_mover)
             return "random mover";
         if (kind == greedy_mover)
             return "greedy mover";
+        if (kind == reference)
+            return "depth " + std::to_string(level);
         return "level " + std::to_string(level);
     }
 };
 
 // What a move takes, a king counting as three men.
-int taken_value(const Engine_position& position, Engine_move move)
+int greedy_value(const Engine_position& position, Engine_move move)
 {
     if (!move.taken)
         return 0;
@@ -52,8 +293,12 @@ int taken_value(const Engine_position& position, Engine_move move)
     return value;
 }
 
+struct Counts {
+    long nodes = 0, work = 0, moves = 0;
+};
+
 Engine_move choose(const Player& player, const Engine_position& position, const Engine_move* moves,
-                   int count, std::mt19937& random, long* nodes)
+                   int count, std::mt19937& random, Reference& referee, Counts* counts)
 {
     auto any = [&] { return moves[std::uniform_int_distribution<int>(0, count - 1)(random)]; };
     if (player.kind == random_mover)
@@ -62,7 +307,7 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
         int best = 0;
         std::vector<Engine_move> best_moves;
         for (int i = 0; i < count; i++) {
-            int value = taken_value(position, moves[i]);
+            int value = greedy_value(position, moves[i]);
             if (value > best)
                 best = value, best_moves.clear();
             if (value == best && value > 0)
@@ -70,24 +315,23 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
         }
         if (best_moves.empty())
             return any();
-        return best_moves[std::uniform_int_distribution<int>(0, int(best_moves.size()) - 1)(random)];
+        int last = int(best_moves.size()) - 1;
+        return best_moves[std::uniform_int_distribution<int>(0, last)(random)];
     }
+    if (player.kind == reference)
+        return referee.choose(position, player.level);
     Search_result result;
     search(&result, &position, level_settings(player.level));
-    if (nodes)
-        *nodes += result.nodes;
+    if (counts) {
+        counts->nodes += result.nodes;
+        counts->moves++;
+    }
     return result.move;
 }
 
-struct Game_end {
-    int winner; // 0 drawn
-    int plies;
-};
+// ---- Openings and games -----------------------------------------------------------------------
 
-// One game from the new-game board: the first opening_plies random, then the two players.
-// The nodes and moves of the measured side's searches are counted.
-Game_end play(const Player& white, const Player& black, int measured_side, unsigned opening_seed,
-              int opening_plies, std::mt19937& random, long* nodes, long* computer_moves)
+Engine_position new_game_position()
 {
     int board[9][9] = {};
     for (int x = 1; x <= 8; x++)
@@ -96,97 +340,393 @@ Game_end play(const Player& white, const Player& black, int measured_side, unsig
                 board[x][y] = y <= 3 ? WHITE_MAN : y >= 6 ? BLACK_MAN : EMPTY;
     Engine_position position;
     set_position(&position, board, 1);
-    std::mt19937 opening(opening_seed);
+    return position;
+}
+
+int units_of(const Engine_position& position, int side)
+{
+    int units = 0;
+    for (int square = 0; square < ENGINE_SQUARES; square++) {
+        int code = position.square[square];
+        if (code >= WHITE_MAN && code <= BLACK_KING && (code <= WHITE_KING ? 1 : 2) == side)
+            units++;
+    }
+    return units;
+}
+
+struct Opening {
+    Engine_position position;
+    int plies;
+};
+
+// The openings of a seed: 2 to 6 random plies, material even, each position once.
+std::vector<Opening> openings_of(unsigned seed, int count)
+{
+    std::vector<Opening> openings;
+    std::set<std::string> seen;
+    std::mt19937 random(seed * 7919u + 1);
+    while (int(openings.size()) < count) {
+        Engine_position position = new_game_position();
+        int plies = 2 + int(openings.size()) % 5;
+        bool ended = false;
+        for (int ply = 0; ply < plies && !ended; ply++) {
+            Engine_move moves[ENGINE_MOST_MOVES];
+            int moves_count = generate_moves(&position, moves, 0);
+            if (moves_count == 0)
+                ended = true;
+            else
+                make_move(&position,
+                          moves[std::uniform_int_distribution<int>(0, moves_count - 1)(random)]);
+        }
+        std::string text(reinterpret_cast<const char*>(position.square), ENGINE_SQUARES);
+        text += char(position.side);
+        if (ended || units_of(position, 1) != units_of(position, 2) || !seen.insert(text).second)
+            continue;
+        openings.push_back({position, plies});
+    }
+    return openings;
+}
+
+struct Game_end {
+    int winner; // 0 drawn
+    int plies;
+    Engine_position last;
+};
+
+bool verbose = false;
+// A game is drawn after this many plies (40 in a quick run).
+int most_plies = 150;
+bool quick = false;
+// The levels and reference depths of the reference table; all when empty.
+std::set<int> only_levels, only_depths;
+
+// One line a game on standard error: the players, the result, why, and the units left.
+void report(const std::string& white, const std::string& black, const Game_end& end, int quiet)
+{
+    if (!verbose)
+        return;
+    int units[5] = {0, 0, 0, 0, 0};
+    for (int square = 0; square < ENGINE_SQUARES; square++)
+        if (end.last.square[square] >= WHITE_MAN && end.last.square[square] <= BLACK_KING)
+            units[end.last.square[square]]++;
+    fprintf(stderr,
+            "%s - %s: %s after %d plies (%s); white %d men %d kings, black %d men %d kings\n",
+            white.c_str(), black.c_str(),
+            end.winner == 1 ? "1-0" : end.winner == 2 ? "0-1" : "draw", end.plies,
+            end.winner ? "no move" : quiet >= 40 ? "40 quiet plies" : "150 plies", units[1],
+            units[2], units[3], units[4]);
+}
+
+// A position the measured side was to move in, and the move it chose.
+struct Sample {
+    Engine_position position;
+    Engine_move move;
+};
+
+// One game from the opening. The measured side's searches are counted, and the positions it
+// moved in are kept when samples is given.
+Game_end play(const Player& white, const Player& black, int measured_side, const Opening& opening,
+              std::mt19937& random, Reference& referee, Counts* counts,
+              std::vector<Sample>* samples)
+{
+    Engine_position position = opening.position;
     int quiet = 0;
-    for (int ply = 0;; ply++) {
+    for (int ply = opening.plies;; ply++) {
         Engine_move moves[ENGINE_MOST_MOVES];
         int count = generate_moves(&position, moves, 0);
-        if (count == 0)
-            return {3 - position.side, ply};
-        if (ply >= 150 || quiet >= 40)
-            return {0, ply};
-        const Player& mover = position.side == 1 ? white : black;
-        Engine_move move;
-        if (ply < opening_plies) {
-            move = moves[std::uniform_int_distribution<int>(0, count - 1)(opening)];
-        } else {
-            bool measured = position.side == measured_side && mover.kind == computer;
-            move = choose(mover, position, moves, count, random, measured ? nodes : nullptr);
-            if (measured)
-                (*computer_moves)++;
+        if (count == 0 || ply >= most_plies || quiet >= 40) {
+            Game_end end = {count == 0 ? 3 - position.side : 0, ply, position};
+            report(white.name(), black.name(), end, quiet);
+            return end;
         }
+        const Player& mover = position.side == 1 ? white : black;
+        bool measured = position.side == measured_side && mover.kind == computer;
+        Engine_move move =
+            choose(mover, position, moves, count, random, referee, measured ? counts : nullptr);
+        if (measured && samples)
+            samples->push_back({position, move});
         quiet = move.taken ? 0 : quiet + 1;
         make_move(&position, move);
     }
 }
 
-struct Pairing {
-    Player player, opponent;
-    int target_percent;
+struct Result {
+    int won = 0, drawn = 0, lost = 0;
+    long plies = 0;
+    Counts counts;
+    int games() const { return won + drawn + lost; }
+    double score() const { return games() ? 100.0 * (won + 0.5 * drawn) / games() : 0; }
 };
+
+Result play_pairing(const Player& player, const Player& opponent,
+                    const std::vector<Opening>& openings, unsigned seed,
+                    std::vector<Sample>* samples)
+{
+    std::mt19937 random(seed);
+    Reference referee(false);
+    Result result;
+    for (const Opening& opening : openings)
+        for (int player_side = 1; player_side <= 2; player_side++) {
+            const Player& white = player_side == 1 ? player : opponent;
+            const Player& black = player_side == 1 ? opponent : player;
+            Game_end end = play(white, black, player_side, opening, random, referee,
+                                &result.counts, samples);
+            result.plies += end.plies;
+            if (end.winner == 0)
+                result.drawn++;
+            else if (end.winner == player_side)
+                result.won++;
+            else
+                result.lost++;
+        }
+    return result;
+}
+
+// ---- Blunders ---------------------------------------------------------------------------------
+
+// The deep search's plies (6 in a quick run).
+int blunder_depth = 10;
+
+std::string square_text(int square)
+{
+    return "[" + std::to_string(engine_x(square)) + "," + std::to_string(engine_y(square)) + "]";
+}
+
+std::string move_text(Engine_move move)
+{
+    return square_text(move.from) + " to " + square_text(move.to);
+}
+
+// The position turned half round with the colours swapped, so that black is to move.
+Sample as_black(const Sample& sample)
+{
+    if (sample.position.side == 2)
+        return sample;
+    Sample turned = sample;
+    auto turn = [](int square) {
+        return engine_square(9 - engine_x(square), 9 - engine_y(square));
+    };
+    for (int y = 1; y <= 8; y++)
+        for (int x = 1; x <= 8; x++) {
+            int code = sample.position.square[engine_square(x, y)];
+            static const int swapped[5] = {EMPTY, BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING};
+            turned.position.square[turn(engine_square(x, y))] = (signed char)swapped[code];
+        }
+    turned.position.side = 2;
+    turned.move.from = (unsigned char)turn(sample.move.from);
+    turned.move.to = (unsigned char)turn(sample.move.to);
+    return turned;
+}
+
+void print_blunder(int level, const Sample& sample, Engine_move best, int best_score,
+                   int move_score)
+{
+    Sample black = as_black(sample);
+    static const char* names[5] = {"", "WHITE_MAN", "WHITE_KING", "BLACK_MAN", "BLACK_KING"};
+    printf("level %d played %s (%d), the deep search %s (%d):\n  {", level,
+           move_text(black.move).c_str(), move_score,
+           move_text(as_black({sample.position, best}).move).c_str(), best_score);
+    const char* separator = "";
+    for (int y = 1; y <= 8; y++)
+        for (int x = 1; x <= 8; x++) {
+            int code = black.position.square[engine_square(x, y)];
+            if (code != EMPTY) {
+                printf("%s{%d, %d, %s}", separator, x, y, names[code]);
+                separator = ", ";
+            }
+        }
+    printf("}\n");
+}
+
+struct Blunders {
+    int positions = 0, blunders = 0;
+};
+
+// The moves the deep material search scores at least a man below its best.
+Blunders count_blunders(int level, const std::vector<Sample>& samples, int wanted, bool print)
+{
+    Blunders result;
+    Reference deep(true);
+    int total = int(samples.size());
+    int taken = std::min(wanted, total);
+    for (int i = 0; i < taken; i++) {
+        const Sample& sample = samples[size_t(i) * size_t(total) / size_t(taken)];
+        int best_score = 0;
+        Engine_move best = deep.choose(sample.position, blunder_depth, &best_score);
+        int move_score = deep.score_of(sample.position, sample.move, blunder_depth);
+        result.positions++;
+        if (move_score <= best_score - Reference::MAN) {
+            result.blunders++;
+            if (print)
+                print_blunder(level, sample, best, best_score, move_score);
+        }
+    }
+    return result;
+}
+
+// ---- The tables -------------------------------------------------------------------------------
+
+std::string percent(double value)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f %%", value);
+    return text;
+}
+
+void movers_and_levels(const char* part, const std::vector<Opening>& openings, unsigned seed)
+{
+    struct Pairing {
+        Player player, opponent;
+        int target_percent;
+    };
+    const std::vector<Pairing> movers = {
+        {{computer, 1}, {random_mover, 0}, 90}, {{computer, 2}, {random_mover, 0}, 0},
+        {{computer, 3}, {random_mover, 0}, 0},  {{computer, 1}, {greedy_mover, 0}, 0},
+        {{computer, 2}, {greedy_mover, 0}, 95}, {{computer, 3}, {greedy_mover, 0}, 95},
+    };
+    const std::vector<Pairing> levels = {
+        {{computer, 2}, {computer, 1}, 60},
+        {{computer, 3}, {computer, 1}, 75},
+        {{computer, 3}, {computer, 2}, 60},
+    };
+    printf("| player | opponent | games | won | drawn | lost | score | target | verdict | "
+           "plies a game | player's nodes a move |\n");
+    printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+    for (const Pairing& pairing : strcmp(part, "movers") ? levels : movers) {
+        if (quick && pairing.player.level == 3 &&
+            !(pairing.opponent.kind == computer && pairing.opponent.level == 1))
+            continue;
+        Result result = play_pairing(pairing.player, pairing.opponent, openings, seed, nullptr);
+        std::string target =
+            pairing.target_percent ? "≥ " + std::to_string(pairing.target_percent) + " %" : "—";
+        const char* verdict = !pairing.target_percent                ? "—"
+                               : result.score() >= pairing.target_percent ? "met"
+                                                                          : "MISSED";
+        printf("| %s | %s | %d | %d | %d | %d | %s | %s | %s | %.0f | %ld |\n",
+               pairing.player.name().c_str(), pairing.opponent.name().c_str(), result.games(),
+               result.won, result.drawn, result.lost, percent(result.score()).c_str(),
+               target.c_str(), verdict,
+               result.games() ? double(result.plies) / result.games() : 0.0,
+               result.counts.moves ? result.counts.nodes / result.counts.moves : 0);
+        fflush(stdout);
+    }
+}
+
+void against_reference(const std::vector<Opening>& openings, unsigned seed, bool blunders,
+                       int positions, bool print_blunders)
+{
+    const int depths[4] = {2, 4, 6, 8};
+    // The targets: level 2 against depth 6, level 3 against depth 8.
+    auto target = [](int level, int depth) {
+        return level == 2 && depth == 6 ? 60 : level == 3 && depth == 8 ? 75 : 0;
+    };
+    printf("| level | vs depth 2 | vs depth 4 | vs depth 6 | vs depth 8 | nodes a move |\n");
+    printf("| --- | --- | --- | --- | --- | --- |\n");
+    std::vector<std::string> verdicts;
+    std::vector<Sample> samples[4];
+    for (int level = 1; level <= 3; level++) {
+        if (!only_levels.empty() && !only_levels.count(level))
+            continue;
+        printf("| level %d |", level);
+        Counts counts;
+        for (int depth : depths) {
+            if (!only_depths.empty() && !only_depths.count(depth)) {
+                printf(" — |");
+                continue;
+            }
+            Result result = play_pairing({computer, level}, {reference, depth}, openings, seed,
+                                         &samples[level]);
+            counts.nodes += result.counts.nodes, counts.moves += result.counts.moves;
+            printf(" %s (%d–%d–%d) |", percent(result.score()).c_str(), result.won, result.drawn,
+                   result.lost);
+            fflush(stdout);
+            if (int wanted = target(level, depth))
+                verdicts.push_back("level " + std::to_string(level) + " against depth " +
+                                   std::to_string(depth) + ": " + percent(result.score()) +
+                                   ", target ≥ " + std::to_string(wanted) + " %: " +
+                                   (result.score() >= wanted ? "met" : "MISSED"));
+        }
+        printf(" %ld |\n", counts.moves ? counts.nodes / counts.moves : 0);
+    }
+    printf("\nEach cell: the score, then won–drawn–lost, of %zu games.\n", openings.size() * 2);
+    for (const std::string& verdict : verdicts)
+        printf("- %s\n", verdict.c_str());
+    if (!blunders)
+        return;
+    printf("\n| level | positions | blunders | rate | target | verdict |\n");
+    printf("| --- | --- | --- | --- | --- | --- |\n");
+    for (int level = 1; level <= 3; level++) {
+        if (!only_levels.empty() && !only_levels.count(level))
+            continue;
+        Blunders counted = count_blunders(level, samples[level], positions, print_blunders);
+        double rate = counted.positions ? 100.0 * counted.blunders / counted.positions : 0;
+        printf("| level %d | %d | %d | %s | %s | %s |\n", level, counted.positions,
+               counted.blunders, percent(rate).c_str(), level == 3 ? "≤ 2 %" : "—",
+               level != 3 ? "—" : rate <= 2.0 ? "met" : "MISSED");
+        fflush(stdout);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int games = 100;
+    int games = 100, positions = 300;
     unsigned seed = 1;
+    bool print_blunders = false;
+    std::set<std::string> parts;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--quick"))
-            games = 1;
+        if (!strcmp(argv[i], "--quick")) {
+            games = 1, positions = 3, blunder_depth = 6, most_plies = 40, quick = true;
+            only_levels.insert(1);
+            only_levels.insert(2);
+            only_depths.insert(2);
+            only_depths.insert(4);
+        }
         else if (!strcmp(argv[i], "--games") && i + 1 < argc)
             games = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--positions") && i + 1 < argc)
+            positions = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--seed") && i + 1 < argc)
             seed = unsigned(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--part") && i + 1 < argc)
+            parts.insert(argv[++i]);
+        else if (!strcmp(argv[i], "--print-blunders"))
+            print_blunders = true;
+        else if (!strcmp(argv[i], "--verbose"))
+            verbose = true;
+        else if (!strcmp(argv[i], "--level") && i + 1 < argc)
+            only_levels.insert(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--depth") && i + 1 < argc)
+            only_depths.insert(atoi(argv[++i]));
         else {
-            fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S]\n");
+            fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S] [--part "
+                            "movers|reference|levels|blunders]... [--positions N] "
+                            "[--print-blunders] [--verbose] [--level L]... [--depth D]...\n");
             return 2;
         }
     }
-    const Pairing pairings[] = {
-        {{computer, 1}, {random_mover, 0}, 90}, {{computer, 2}, {random_mover, 0}, 0},
-        {{computer, 3}, {random_mover, 0}, 0},  {{computer, 1}, {greedy_mover, 0}, 0},
-        {{computer, 2}, {greedy_mover, 0}, 95}, {{computer, 3}, {greedy_mover, 0}, 95},
-        {{computer, 2}, {computer, 1}, 0},      {{computer, 3}, {computer, 1}, 75},
-        {{computer, 3}, {computer, 2}, 0},
-    };
-    printf("| player | opponent | games | won | drawn | lost | score | target | verdict | "
-           "plies a game | player's nodes a move |\n");
-    printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
-    for (const Pairing& pairing : pairings) {
-        std::mt19937 random(seed);
-        int won = 0, drawn = 0, lost = 0;
-        long plies = 0, nodes = 0, computer_moves = 0;
-        for (int game = 0; game < games; game++) {
-            unsigned opening_seed = seed * 7919u + unsigned(game);
-            int opening_plies = 2 + game % 5; // 2 to 6 random plies
-            for (int player_side = 1; player_side <= 2; player_side++) {
-                const Player& white = player_side == 1 ? pairing.player : pairing.opponent;
-                const Player& black = player_side == 1 ? pairing.opponent : pairing.player;
-                Game_end end = play(white, black, player_side, opening_seed, opening_plies,
-                                    random, &nodes, &computer_moves);
-                plies += end.plies;
-                if (end.winner == 0)
-                    drawn++;
-                else if (end.winner == player_side)
-                    won++;
-                else
-                    lost++;
-            }
+    for (const std::string& part : parts)
+        if (part != "movers" && part != "reference" && part != "levels" && part != "blunders") {
+            fprintf(stderr, "korvan_match: no part named %s\n", part.c_str());
+            return 2;
         }
-        int total = won + drawn + lost;
-        double score = total ? 100.0 * (won + 0.5 * drawn) / total : 0;
-        std::string target = pairing.target_percent
-                                 ? "≥ " + std::to_string(pairing.target_percent) + " %"
-                                 : "—";
-        const char* verdict = !pairing.target_percent              ? "—"
-                              : score >= pairing.target_percent ? "met"
-                                                                : "MISSED";
-        printf("| %s | %s | %d | %d | %d | %d | %.1f %% | %s | %s | %.0f | %ld |\n",
-               pairing.player.name().c_str(), pairing.opponent.name().c_str(), total, won, drawn,
-               lost, score, target.c_str(), verdict, total ? double(plies) / total : 0.0,
-               computer_moves ? nodes / computer_moves : 0);
-        fflush(stdout);
+    if (parts.empty())
+        parts = {"movers", "reference", "levels", "blunders"};
+    std::vector<Opening> openings = openings_of(seed, games);
+    const char* separator = "";
+    if (quick) {
+        printf("A quick run: too few and too short games for its verdicts to mean anything.\n\n");
+    }
+    for (const char* part : {"movers", "levels"})
+        if (parts.count(part)) {
+            printf("%s", separator);
+            movers_and_levels(part, openings, seed);
+            separator = "\n";
+        }
+    if (parts.count("reference") || parts.count("blunders")) {
+        printf("%s", separator);
+        against_reference(openings, seed, parts.count("blunders") > 0, positions, print_blunders);
     }
     return 0;
 }

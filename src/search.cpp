@@ -1,101 +1,190 @@
-// search.cpp: iterative deepening alpha-beta with a capture search at the leaves, killer moves
-// and a history table for the move order. Fixed tables only; nothing allocated.
+// search.cpp: principal variation search by iterative deepening with aspiration windows, a
+// transposition table for the move order and cut-offs, late quiet moves searched shallower
+// first, killer moves and a history table, and captures and crownings searched out at the
+// leaves. Fixed tables only; nothing allocated; nothing kept from one search to the next.
 #include "search.h"
 
 #include <string.h>
 
 #include "evaluate.h"
+#include "tt.h"
 
-enum { MOST_PLIES = 64, MOST_CAPTURE_PLIES = 8 };
+enum { MOST_PLIES = 64, MOST_QUIESCE_PLIES = 6, INFINITE_SCORE = ENGINE_WIN + 1 };
 
-static long nodes, node_limit;
+// The work a position costs besides its moves: its evaluation, the table, making the move to it;
+// and the more that the evaluation spends on the room of each side's kings.
+enum { NODE_WORK = 16, KING_ROOM_WORK = 4 };
+
+// Only the first moves of a list are picked best first; the rest, which the search mostly
+// refutes at once or searches shallower, come in the list's order, so that a list of a hundred
+// kings' moves costs no more than its length to order.
+enum { PICKED_BEST_FIRST = 12 };
+
+// The move order: the table's move, captures by what they take, crownings, killers, history.
+enum {
+    TABLE_MOVE_KEY = 1 << 30,
+    CAPTURE_KEY = 1 << 28,
+    CROWNING_KEY = 1 << 27,
+    KILLER_KEY = 1 << 26,
+    HISTORY_MOST = 1 << 22
+};
+
+enum { ASPIRATION_WINDOW = 25 };
+
+// What a quiet position may gain beyond the units a capture takes (50 points a gain's unit).
+enum { DELTA_MARGIN = 150 };
+
+static long nodes, node_limit, work, work_limit;
 static int stopped;
-static Engine_move move_lists[MOST_PLIES + MOST_CAPTURE_PLIES + 1][ENGINE_MOST_MOVES];
-static int move_order[MOST_PLIES + MOST_CAPTURE_PLIES + 1][ENGINE_MOST_MOVES];
-static Engine_move killers[MOST_PLIES][2];
-static int history[ENGINE_SQUARES][ENGINE_SQUARES];
+static Board_move move_lists[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
+static int move_keys[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
+static Board_move killers[MOST_PLIES][2];
+static int history[2][BOARD_SQUARES][BOARD_SQUARES];
 
+// Level 1 looks two plies ahead and at the captures that follow, within 1,000 positions: quick,
+// and beatable. Levels 2 and 3 search as deep as their work allows: 400,000 and 4,000,000 units,
+// which stay well under 40 and 150 million instructions of the console's ARM920T on the costliest
+// boards found (bench/engine_cost.cpp counts them). Level 2 could spend more within its budget,
+// but then it draws most games against level 3: at this work level 3 beats it clearly, and it
+// answers in a fraction of a second on the console. Their positions are bounded by their work.
 Search_settings level_settings(int level)
 {
     Search_settings settings;
     switch (level) {
-    case 1: settings.depth = 2, settings.nodes = 1000; break;
-    case 2: settings.depth = 6, settings.nodes = 16000; break;
-    default: settings.depth = 12, settings.nodes = 60000; break;
+    case 1:
+        settings.depth = 2, settings.nodes = 1000, settings.work = 250000, settings.table_bits = 10;
+        break;
+    case 2:
+        settings.depth = MOST_PLIES, settings.nodes = 400000, settings.work = 400000,
+        settings.table_bits = 15;
+        break;
+    default:
+        settings.depth = MOST_PLIES, settings.nodes = 4000000, settings.work = 4000000,
+        settings.table_bits = TT_MOST_BITS;
+        break;
     }
     return settings;
 }
 
-static int same_move(Engine_move a, Engine_move b)
-{
-    return a.from == b.from && a.to == b.to;
-}
-
-// Scores for the move order: captures by what they take, crowning, killers, then history.
-static void order_moves(const Engine_position* position, const Engine_move* moves, int count,
-                        int* order, int ply)
-{
-    for (int i = 0; i < count; i++) {
-        Engine_move move = moves[i];
-        int score = history[move.from][move.to];
-        if (move.taken)
-            score += 1000000 + move.taken * 100000;
-        else if (crowns(position, move))
-            score += 900000;
-        else if (ply < MOST_PLIES && (same_move(move, killers[ply][0]) ||
-                                      same_move(move, killers[ply][1])))
-            score += 800000;
-        order[i] = score;
-    }
-}
-
-// Brings the best-ordered of the moves from index on to index.
-static void pick_next(Engine_move* moves, int* order, int count, int index)
-{
-    int best = index;
-    for (int i = index + 1; i < count; i++)
-        if (order[i] > order[best])
-            best = i;
-    if (best != index) {
-        Engine_move move = moves[best];
-        moves[best] = moves[index];
-        moves[index] = move;
-        int score = order[best];
-        order[best] = order[index];
-        order[index] = score;
-    }
-}
-
 static int counted_node()
 {
-    if (++nodes > node_limit)
+    nodes++;
+    work += NODE_WORK;
+    if (nodes > node_limit || work > work_limit)
         stopped = 1;
     return !stopped;
 }
 
-// Only captures, until none is left or the side to move would rather stand.
-static int capture_search(const Engine_position* position, int alpha, int beta, int ply,
-                          int capture_ply)
+static int same_move(Board_move a, Board_move b)
+{
+    return a.from == b.from && a.to == b.to;
+}
+
+static void order_moves(const Engine_board* board, const Board_move* moves, int count, int* keys,
+                        int ply, int table_from, int table_to)
+{
+    const int (*side_history)[BOARD_SQUARES] = history[board->side];
+    for (int i = 0; i < count; i++) {
+        Board_move move = moves[i];
+        int key;
+        if (move.from == table_from && move.to == table_to)
+            key = TABLE_MOVE_KEY;
+        else if (move.taken)
+            key = CAPTURE_KEY + move.gain * 4096 + move.crowned * 1024;
+        else if (move.crowned)
+            key = CROWNING_KEY;
+        else if (ply < MOST_PLIES && same_move(move, killers[ply][0]))
+            key = KILLER_KEY + 1;
+        else if (ply < MOST_PLIES && same_move(move, killers[ply][1]))
+            key = KILLER_KEY;
+        else
+            key = side_history[move.from][move.to];
+        keys[i] = key;
+    }
+}
+
+// Brings the best-ordered of the moves from index on to index; past the first few, the next.
+static void pick_next(Board_move* moves, int* keys, int count, int index)
+{
+    if (index >= PICKED_BEST_FIRST)
+        return;
+    work += count - index;
+    int best = index;
+    for (int i = index + 1; i < count; i++)
+        if (keys[i] > keys[best])
+            best = i;
+    if (best != index) {
+        Board_move move = moves[best];
+        moves[best] = moves[index];
+        moves[index] = move;
+        int key = keys[best];
+        keys[best] = keys[index];
+        keys[index] = key;
+    }
+}
+
+static void reward(const Engine_board* board, Board_move move, int depth, int ply)
+{
+    if (ply < MOST_PLIES && !same_move(move, killers[ply][0])) {
+        killers[ply][1] = killers[ply][0];
+        killers[ply][0] = move;
+    }
+    int* entry = &history[board->side][move.from][move.to];
+    *entry += depth * depth;
+    if (*entry > HISTORY_MOST) {
+        work += 2 * BOARD_SQUARES * BOARD_SQUARES;
+        for (int side = 0; side < 2; side++)
+            for (int from = 0; from < BOARD_SQUARES; from++)
+                for (int to = 0; to < BOARD_SQUARES; to++)
+                    history[side][from][to] /= 2;
+    }
+}
+
+// A won or lost score is kept in the table as the plies from the position it was stored for.
+static int to_table(int score, int ply)
+{
+    return score > ENGINE_WIN - 2 * MOST_PLIES ? score + ply
+           : score < -ENGINE_WIN + 2 * MOST_PLIES ? score - ply
+                                                  : score;
+}
+
+static int from_table(int score, int ply)
+{
+    return score > ENGINE_WIN - 2 * MOST_PLIES ? score - ply
+           : score < -ENGINE_WIN + 2 * MOST_PLIES ? score + ply
+                                                  : score;
+}
+
+// Captures and crownings only, until none is left or the side to move would rather stand.
+static int quiesce(const Engine_board* board, int alpha, int beta, int ply, int quiesce_ply)
 {
     if (!counted_node())
         return 0;
-    int standing = evaluate(position);
+    int standing = evaluate(board);
+    work += (board->kings[0] ? KING_ROOM_WORK : 0) + (board->kings[1] ? KING_ROOM_WORK : 0);
     if (standing == -ENGINE_WIN)
         return -ENGINE_WIN + ply;
-    if (standing >= beta || capture_ply >= MOST_CAPTURE_PLIES)
+    if (standing == ENGINE_WIN)
+        return ENGINE_WIN - ply;
+    if (standing >= beta || quiesce_ply >= MOST_QUIESCE_PLIES)
         return standing;
     if (standing > alpha)
         alpha = standing;
-    Engine_move* moves = move_lists[ply];
-    int* order = move_order[ply];
-    int count = generate_moves(position, moves, 1);
-    order_moves(position, moves, count, order, MOST_PLIES);
+    Board_move* moves = move_lists[ply];
+    int* keys = move_keys[ply];
+    long steps = 0;
+    int count = board_moves(board, moves, BOARD_CAPTURES_AND_CROWNINGS, &steps);
+    work += count + steps;
+    order_moves(board, moves, count, keys, MOST_PLIES, -1, -1);
     int best = standing;
     for (int i = 0; i < count; i++) {
-        pick_next(moves, order, count, i);
-        Engine_position next = *position;
-        make_move(&next, moves[i]);
-        int score = -capture_search(&next, -beta, -alpha, ply + 1, capture_ply + 1);
+        pick_next(moves, keys, count, i);
+        // A capture that cannot bring the score up to alpha, whatever follows, is left out.
+        if (!moves[i].crowned && standing + moves[i].gain * 50 + DELTA_MARGIN <= alpha)
+            continue;
+        Engine_board next = *board;
+        make_board_move(&next, moves[i]);
+        int score = -quiesce(&next, -beta, -alpha, ply + 1, quiesce_ply + 1);
         if (stopped)
             return 0;
         if (score > best) {
@@ -109,102 +198,209 @@ static int capture_search(const Engine_position* position, int alpha, int beta, 
     return best;
 }
 
-static int alpha_beta(const Engine_position* position, int depth, int alpha, int beta, int ply)
+static int principal_variation(const Engine_board* board, int depth, int alpha, int beta, int ply)
 {
     if (depth <= 0 || ply >= MOST_PLIES)
-        return capture_search(position, alpha, beta, ply, 0);
+        return quiesce(board, alpha, beta, ply, 0);
     if (!counted_node())
         return 0;
-    Engine_move* moves = move_lists[ply];
-    int* order = move_order[ply];
-    int count = generate_moves(position, moves, 0);
-    // A side with no unit, or none that can move, has lost.
+    int side = board->side;
+    if (board->men_count[side] + board->kings_count[side] == 0)
+        return -ENGINE_WIN + ply;
+    int principal = beta - alpha > 1;
+    Tt_found found;
+    int table_from = -1, table_to = -1;
+    if (tt_probe(board->key, board->lock, &found)) {
+        if (found.has_move)
+            table_from = found.from, table_to = found.to;
+        if (!principal && found.depth >= depth) {
+            int score = from_table(found.score, ply);
+            if (found.bound == TT_EXACT || (found.bound == TT_LOWER && score >= beta) ||
+                (found.bound == TT_UPPER && score <= alpha))
+                return score;
+        }
+    }
+    Board_move* moves = move_lists[ply];
+    int* keys = move_keys[ply];
+    long steps = 0;
+    int count = board_moves(board, moves, BOARD_ALL_MOVES, &steps);
+    work += count + steps;
+    // A side with no move has lost.
     if (count == 0)
         return -ENGINE_WIN + ply;
-    order_moves(position, moves, count, order, ply);
-    int best = -ENGINE_WIN;
+    // A forced move costs no depth.
+    if (count == 1)
+        depth++;
+    order_moves(board, moves, count, keys, ply, table_from, table_to);
+    int original_alpha = alpha, best = -INFINITE_SCORE;
+    Board_move best_move = moves[0];
     for (int i = 0; i < count; i++) {
-        pick_next(moves, order, count, i);
-        Engine_move move = moves[i];
-        Engine_position next = *position;
-        make_move(&next, move);
-        int score = -alpha_beta(&next, depth - 1, -beta, -alpha, ply + 1);
+        pick_next(moves, keys, count, i);
+        Board_move move = moves[i];
+        Engine_board next = *board;
+        make_board_move(&next, move);
+        int score;
+        if (i == 0) {
+            score = -principal_variation(&next, depth - 1, -beta, -alpha, ply + 1);
+        } else {
+            // Late quiet moves are looked at less deeply first; one that then looks better than
+            // the best so far is searched again in full.
+            int reduction = 0;
+            if (depth >= 3 && i >= 3 && !move.taken && !move.crowned && keys[i] < KILLER_KEY)
+                reduction = depth >= 5 && i >= 8 ? 2 : 1;
+            score = -principal_variation(&next, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1);
+            if (score > alpha && reduction && !stopped)
+                score = -principal_variation(&next, depth - 1, -alpha - 1, -alpha, ply + 1);
+            if (score > alpha && score < beta && !stopped)
+                score = -principal_variation(&next, depth - 1, -beta, -alpha, ply + 1);
+        }
         if (stopped)
             return 0;
         if (score > best) {
             best = score;
-            if (score > alpha)
+            best_move = move;
+            if (score > alpha) {
                 alpha = score;
-            if (score >= beta) {
-                if (!move.taken && !same_move(move, killers[ply][0])) {
-                    killers[ply][1] = killers[ply][0];
-                    killers[ply][0] = move;
+                if (score >= beta) {
+                    if (!move.taken && !move.crowned)
+                        reward(board, move, depth, ply);
+                    break;
                 }
-                history[move.from][move.to] += depth * depth;
-                break;
+            }
+        }
+    }
+    int bound = best >= beta ? TT_LOWER : best > original_alpha ? TT_EXACT : TT_UPPER;
+    tt_store(board->key, board->lock, depth, to_table(best, ply), bound, best_move.from,
+             best_move.to);
+    return best;
+}
+
+// One depth at the root within the window: the best score, and in *best_index the move that
+// first raised alpha, -1 when none did.
+static int search_root(const Engine_board* board, Board_move* moves, int count, int depth,
+                       int alpha, int beta, int* best_index)
+{
+    int best = -INFINITE_SCORE;
+    *best_index = -1;
+    for (int i = 0; i < count; i++) {
+        Engine_board next = *board;
+        make_board_move(&next, moves[i]);
+        int score;
+        if (i == 0) {
+            score = -principal_variation(&next, depth - 1, -beta, -alpha, 1);
+        } else {
+            score = -principal_variation(&next, depth - 1, -alpha - 1, -alpha, 1);
+            if (score > alpha && score < beta && !stopped)
+                score = -principal_variation(&next, depth - 1, -beta, -alpha, 1);
+        }
+        if (stopped)
+            break;
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                alpha = score;
+                *best_index = i;
+                if (score >= beta)
+                    break;
             }
         }
     }
     return best;
 }
 
+// Moves the root move at index to the front; the others keep their order.
+static void to_front(Board_move* moves, int index)
+{
+    Board_move move = moves[index];
+    for (int i = index; i > 0; i--)
+        moves[i] = moves[i - 1];
+    moves[0] = move;
+}
+
 void search(Search_result* result, const Engine_position* position, Search_settings settings)
 {
-    static Engine_move root_moves[ENGINE_MOST_MOVES];
-    static int root_order[ENGINE_MOST_MOVES];
+    static Board_move root_moves[ENGINE_MOST_MOVES];
+    static int root_keys[ENGINE_MOST_MOVES];
     memset(result, 0, sizeof *result);
     memset(killers, 0, sizeof killers);
     memset(history, 0, sizeof history);
+    tt_clear(settings.table_bits);
     nodes = 0;
+    work = 0;
     node_limit = settings.nodes;
+    work_limit = settings.work;
     stopped = 0;
 
-    int count = generate_moves(position, root_moves, 0);
+    Engine_board board;
+    set_board(&board, position);
+    long steps = 0;
+    int count = board_moves(&board, root_moves, BOARD_ALL_MOVES, &steps);
+    work += count + steps;
     if (count == 0)
         return;
+    // Best-ordered first: captures by what they take, then crownings, then the rest as listed.
+    // Until a depth is finished, this first move is the answer.
+    order_moves(&board, root_moves, count, root_keys, MOST_PLIES, -1, -1);
+    for (int i = 1; i < count; i++) {
+        Board_move move = root_moves[i];
+        int key = root_keys[i], j = i;
+        for (; j > 0 && root_keys[j - 1] < key; j--) {
+            root_moves[j] = root_moves[j - 1];
+            root_keys[j] = root_keys[j - 1];
+        }
+        root_moves[j] = move;
+        root_keys[j] = key;
+    }
+    work += count * count / 2;
     result->found = 1;
-    result->move = root_moves[0];
+    result->move = engine_move(root_moves[0]);
     // The only move needs no thought.
-    if (count == 1)
+    if (count == 1) {
+        result->nodes = nodes;
+        result->work = work;
         return;
-    order_moves(position, root_moves, count, root_order, 0);
-    for (int i = 0; i < count; i++)
-        pick_next(root_moves, root_order, count, i);
+    }
 
     int depth_limit = settings.depth < MOST_PLIES ? settings.depth : MOST_PLIES - 1;
-    for (int depth = 1; depth <= depth_limit; depth++) {
-        int alpha = -ENGINE_WIN - 1, beta = ENGINE_WIN + 1;
-        int best_index = -1, best_score = -ENGINE_WIN - 1;
-        for (int i = 0; i < count; i++) {
-            Engine_position next = *position;
-            make_move(&next, root_moves[i]);
-            int score = -alpha_beta(&next, depth - 1, -beta, -alpha, 1);
+    int previous = 0;
+    for (int depth = 1; depth <= depth_limit && !stopped; depth++) {
+        int window = ASPIRATION_WINDOW;
+        int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+        if (depth >= 3 && previous > -ENGINE_WIN + MOST_PLIES && previous < ENGINE_WIN - MOST_PLIES)
+            alpha = previous - window, beta = previous + window;
+        int score = 0, best_index = -1, front_raised = 0;
+        for (;;) {
+            score = search_root(&board, root_moves, count, depth, alpha, beta, &best_index);
+            // A move that raised alpha goes first, finished or not.
+            if (best_index > 0)
+                to_front(root_moves, best_index);
+            if (best_index >= 0)
+                front_raised = 1;
             if (stopped)
                 break;
-            if (score > best_score) {
-                best_score = score;
-                best_index = i;
-                if (score > alpha)
-                    alpha = score;
-            }
+            window *= 4;
+            if (score <= alpha && alpha > -INFINITE_SCORE)
+                alpha = score - window > -INFINITE_SCORE ? score - window : -INFINITE_SCORE;
+            else if (score >= beta && beta < INFINITE_SCORE)
+                beta = score + window < INFINITE_SCORE ? score + window : INFINITE_SCORE;
+            else
+                break;
         }
-        // An unfinished depth still counts for the moves it did weigh: its first move is the
-        // best of the depth before, so whatever beat it is better.
-        if (best_index >= 0) {
-            result->move = root_moves[best_index];
-            result->score = best_score;
-            result->depth = depth;
-            // The best move goes first for the next depth; the others keep their order.
-            Engine_move best = root_moves[best_index];
-            for (int i = best_index; i > 0; i--)
-                root_moves[i] = root_moves[i - 1];
-            root_moves[0] = best;
-        }
-        if (stopped)
+        if (stopped) {
+            // An unfinished depth counts for a move that raised alpha in it, once a depth is
+            // finished; until then the best-ordered move stands.
+            if (front_raised && result->depth > 0)
+                result->move = engine_move(root_moves[0]);
             break;
+        }
+        previous = score;
+        result->move = engine_move(root_moves[0]);
+        result->score = score;
+        result->depth = depth;
         // A won or lost game needs no deeper look.
-        if (best_score > ENGINE_WIN - MOST_PLIES || best_score < -ENGINE_WIN + MOST_PLIES)
+        if (score > ENGINE_WIN - MOST_PLIES || score < -ENGINE_WIN + MOST_PLIES)
             break;
     }
     result->nodes = nodes;
+    result->work = work;
 }

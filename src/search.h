@@ -1,25 +1,35 @@
-// search.h: the computer's choice of a move: alpha-beta to a fixed depth within a node budget.
+// search.h: the computer's choice of a move: principal variation search by iterative deepening,
+// with a transposition table, within a budget of plies, positions and counted work.
 #pragma once
 
 #include "engine.h"
 
-// What a search may spend: full plies, and positions visited. Never time, so that the same
-// position and settings always give the same move, on any machine.
+// What a search may spend: full plies, positions visited, and work, counted in units that each
+// stand for a bounded number of instructions (a position visited, a move listed or looked at, a
+// square a king looked along), so that the budget holds on any board, full of kings or not.
+// Never time, so that the same position and settings always give the same move, on any machine.
+// table_bits sizes the transposition table (2 to that power entries of 8 bytes).
 struct Search_settings {
     int depth;
     long nodes;
+    long work;
+    int table_bits;
 };
 
-// Its answer: found 0 when the side to move has no move; the score is the side to move's.
+// Its answer: found 0 when the side to move has no move; the score is the side to move's, the
+// depth the deepest finished (0 when none did and the move is the best-ordered one).
 struct Search_result {
     int found;
     Engine_move move;
     int score;
     int depth;
     long nodes;
+    long work;
 };
 
 // The settings of the computer's levels 1 (quick) to 3 (strongest).
 Search_settings level_settings(int level);
 
+// The best move for the side to move, white or black. Nothing of one search is kept for the
+// next: the same position and settings give the same answer whatever was searched before.
 void search(Search_result* result, const Engine_position* position, Search_settings settings);

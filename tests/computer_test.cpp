@@ -24,6 +24,7 @@
 #include "player.h"
 #include "rules_model.h"
 #include "search.h"
+#include "tt.h"
 
 namespace {
 
@@ -221,21 +222,51 @@ TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
         std::vector<Unit> units;
         const char* move;      // the move it must play, or "" for any but the refused one
         const char* refused;
+        int lowest_level;      // the lowest level that must find it (0: every level)
     } cases[] = {
-        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", ""},
+        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", "", 0},
         // Taking (3,6) lands the king on (4,5), where the man on (3,4) takes it at once.
         {"a capture that loses the king at once is refused",
          {{2, 7, BLACK_KING}, {3, 6, WHITE_MAN}, {5, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
           {1, 8, BLACK_MAN}},
-         "", "[2,7] to [4,5]"},
+         "", "[2,7] to [4,5]", 0},
         {"a man crowned on row 1",
          {{3, 2, BLACK_MAN}, {4, 1, WHITE_MAN}, {7, 6, BLACK_MAN}, {8, 3, WHITE_MAN}},
-         "[3,2] to [2,1]", ""},
+         "[3,2] to [2,1]", "", 0},
         {"the only move, though white takes the man after it", {{1, 8, BLACK_MAN}, {3, 6, WHITE_MAN}},
-         "[1,8] to [2,7]", ""},
+         "[1,8] to [2,7]", "", 0},
+        // Positions from games in which the earlier search gave away a man that a ten-ply search
+        // of material shows need not be lost; the refused move is the one it played.
+        {"a crowded middle game: the man on (3,6) is not walked into a loss",
+         {{2, 1, BLACK_KING}, {8, 1, WHITE_MAN}, {5, 2, WHITE_MAN}, {4, 3, WHITE_MAN},
+          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, WHITE_MAN}, {3, 4, WHITE_MAN},
+          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {4, 5, WHITE_MAN}, {6, 5, BLACK_MAN},
+          {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN}, {3, 6, BLACK_MAN}, {5, 6, BLACK_MAN},
+          {7, 6, BLACK_MAN}, {4, 7, BLACK_MAN}, {6, 7, BLACK_MAN}, {1, 8, BLACK_MAN}},
+         "", "[3,6] to [5,4]", 2},
+        {"men at close quarters: the capture on (7,2) costs more than it takes",
+         {{2, 1, WHITE_MAN}, {6, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN},
+          {4, 3, BLACK_MAN}, {6, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {4, 5, BLACK_MAN},
+          {6, 5, WHITE_MAN}, {8, 5, WHITE_MAN}, {1, 6, WHITE_MAN}, {7, 6, WHITE_MAN},
+          {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {3, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
+         "", "[5,4] to [7,2]", 2},
+        {"a man deep in white's half: its step to (5,2) loses it",
+         {{4, 1, WHITE_MAN}, {8, 1, WHITE_MAN}, {2, 3, WHITE_MAN}, {4, 3, BLACK_MAN},
+          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
+          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN},
+          {5, 6, BLACK_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {5, 8, BLACK_MAN}},
+         "", "[4,3] to [5,2]", 2},
+        {"crowning at once is not the best: the king on (4,5) has better to do",
+         {{4, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN}, {7, 2, BLACK_MAN},
+          {1, 4, WHITE_MAN}, {4, 5, BLACK_KING}, {1, 6, BLACK_MAN}, {8, 7, WHITE_KING}},
+         "", "[7,2] to [6,1]", 2},
+        {"kings in the endgame: the king on (4,5) does not step where white's king takes it",
+         {{1, 2, WHITE_KING}, {6, 3, BLACK_MAN}, {8, 3, BLACK_KING}, {4, 5, BLACK_KING},
+          {7, 6, WHITE_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
+         "", "[4,5] to [5,4]", 3},
     };
     for (const auto& c : cases)
-        for (int level = 1; level <= 3; level++) {
+        for (int level = std::max(1, c.lowest_level); level <= 3; level++) {
             computer_turn_on(c.units, level);
             std::string board = board_text();
             std::string log = log_of([] { play_turn(); });
@@ -370,6 +401,61 @@ TEST_F(ComputerTest, ALoadedGameWhereBlackHasMovedOnlyEndsItsTurn)
     EXPECT_EQ("unit_3.png", picture_on_square(3, 4));
 }
 
+namespace {
+
+// A position from its rows as a save has them, row 1 first, eight unit codes a row.
+Engine_position position_of(const char* rows, int side)
+{
+    int board[9][9] = {};
+    for (int y = 1; y <= 8; y++)
+        for (int x = 1; x <= 8; x++)
+            board[x][y] = rows[(y - 1) * 8 + x - 1] - '0';
+    Engine_position position;
+    set_position(&position, board, side);
+    return position;
+}
+
+std::string rows_text(const Engine_position& position)
+{
+    std::string text;
+    for (int y = 1; y <= 8; y++) {
+        for (int x = 1; x <= 8; x++)
+            text += char('0' + position.square[engine_square(x, y)]);
+        text += '\n';
+    }
+    return text + (position.side == 1 ? "white" : "black") + " to move\n";
+}
+
+std::string move_text(Engine_move move)
+{
+    return describe(
+        {engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to)});
+}
+
+bool is_legal(const Engine_position& position, Engine_move move)
+{
+    Engine_move moves[ENGINE_MOST_MOVES];
+    int count = generate_moves(&position, moves, 0);
+    for (int i = 0; i < count; i++)
+        if (moves[i].from == move.from && moves[i].to == move.to)
+            return true;
+    return false;
+}
+
+// Positions of every kind, each with either side to move.
+const char* const searched_boards[] = {
+    // the opening after one step of each side
+    "01010101" "10101010" "00010101" "00100000" "00000000" "30303030" "03030303" "30303030",
+    // a crowded middle game
+    "01010001" "10001010" "01000100" "00101010" "03030300" "30003000" "03000303" "30303000",
+    // kings and men
+    "00000000" "00004000" "01000000" "00000010" "00020000" "00000000" "03000300" "00000020",
+    // sixteen kings, as a loaded save may hold
+    "02020202" "20000000" "00020002" "20004000" "04000202" "40004000" "04040004" "40000040",
+};
+
+} // namespace
+
 TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
 {
     // The opening after white's first step, searched twice between other searches.
@@ -389,6 +475,92 @@ TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
         EXPECT_EQ(first.move.from, again.move.from) << "level " << level;
         EXPECT_EQ(first.move.to, again.move.to) << "level " << level;
         EXPECT_EQ(first.nodes, again.nodes) << "level " << level;
+    }
+
+    // Every kind of position, either side to move: the answer and the positions it visited are
+    // the same after any other search, of another position, side or level, as on a fresh start.
+    // (Levels 1 and 2 here, which share all of level 3's search but its budget.)
+    std::vector<Search_result> fresh;
+    for (const char* rows : searched_boards)
+        for (int side = 1; side <= 2; side++)
+            for (int level = 1; level <= 2; level++) {
+                Engine_position position = position_of(rows, side);
+                Search_result result;
+                search(&result, &position, level_settings(level));
+                fresh.push_back(result);
+            }
+    size_t index = fresh.size();
+    for (int board = int(std::size(searched_boards)) - 1; board >= 0; board--)
+        for (int side = 2; side >= 1; side--)
+            for (int level = 2; level >= 1; level--) {
+                Engine_position position = position_of(searched_boards[board], side);
+                Search_result result;
+                search(&result, &position, level_settings(level));
+                const Search_result& first = fresh[--index];
+                std::string why = "level " + std::to_string(level) + " on\n" + rows_text(position);
+                EXPECT_EQ(move_text(first.move), move_text(result.move)) << why;
+                EXPECT_EQ(first.nodes, result.nodes) << why;
+                EXPECT_EQ(first.score, result.score) << why;
+                EXPECT_TRUE(is_legal(position, result.move))
+                    << move_text(result.move) << ", " << why;
+            }
+}
+
+TEST_F(ComputerTest, CollidingHashWordsNeverMakeAnIllegalMoveNorChangeTheAnswer)
+{
+    // With none of the lock's bits compared, every full entry of the table answers for any
+    // position, as a collision of hash words would: its move is mostly not legal there and its
+    // score is another position's. The search still plays a legal move, the same every time.
+    tt_lock_bits = 0;
+    for (const char* rows : searched_boards)
+        for (int side = 1; side <= 2; side++)
+            for (int level = 1; level <= 2; level++) {
+                Engine_position position = position_of(rows, side);
+                std::string why = "level " + std::to_string(level) + " on\n" + rows_text(position);
+                Search_result result, other, again;
+                search(&result, &position, level_settings(level));
+                EXPECT_TRUE(result.found) << why;
+                EXPECT_TRUE(is_legal(position, result.move))
+                    << move_text(result.move) << ", " << why;
+                Engine_position elsewhere = position_of(rows, 3 - side);
+                search(&other, &elsewhere, level_settings(level));
+                search(&again, &position, level_settings(level));
+                EXPECT_EQ(move_text(result.move), move_text(again.move)) << why;
+                EXPECT_EQ(result.nodes, again.nodes) << why;
+            }
+    tt_lock_bits = 24;
+}
+
+TEST_F(ComputerTest, WhenNoDepthIsFinishedTheMoveTakesTheMost)
+{
+    // Sixteen kings, black to move: level 1 does not finish its first depth within its
+    // positions. Its move is then the capture that takes the most (a king counting as two and a
+    // half men), not the first move listed.
+    {
+        Engine_position position = position_of(searched_boards[3], 2);
+        Search_result result;
+        search(&result, &position, level_settings(1));
+        std::string why = rows_text(position) + "played " + move_text(result.move);
+        EXPECT_EQ(0, result.depth) << why;
+        auto taken = [&](Engine_move move) {
+            Engine_position after = position;
+            make_move(&after, move);
+            int value = 0;
+            for (int square = 0; square < ENGINE_SQUARES; square++) {
+                int code = position.square[square];
+                if (code >= WHITE_MAN && code <= BLACK_KING && square != move.from &&
+                    after.square[square] == EMPTY)
+                    value += code == WHITE_KING || code == BLACK_KING ? 5 : 2;
+            }
+            return value;
+        };
+        Engine_move moves[ENGINE_MOST_MOVES];
+        int count = generate_moves(&position, moves, 0), most = 0;
+        for (int i = 0; i < count; i++)
+            most = std::max(most, taken(moves[i]));
+        EXPECT_GT(most, 0) << why;
+        EXPECT_TRUE(is_legal(position, result.move)) << why;
+        EXPECT_EQ(most, taken(result.move)) << why;
     }
 }
 

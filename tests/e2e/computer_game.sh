@@ -15,11 +15,11 @@ source "$(dirname "$0")/x_screen.sh"
 
 game_dir="$work/game"
 # The computer's answer to white's first step at level 2; then player 1, counters 8 and 8, the
-# computer's target (4,5), nothing moved or beaten in white's new turn.
-expected_save=$'01010101\n10101010\n00010101\n00100000\n00030000\n30003030\n03030303\n30303030\n1884500'
+# computer's target (6,5), nothing moved or beaten in white's new turn.
+expected_save=$'01010101\n10101010\n00010101\n00100000\n00000300\n30303000\n03030303\n30303030\n1886500'
 expected_log='Start Korvan 1.0.0...
 Menu: Return to Game
-Computer: [3,6] to [4,5]
+Computer: [7,6] to [6,5]
 Menu: Save Game: OK!
 Menu: Exit Game'
 
