@@ -245,7 +245,8 @@ Button_feeder::Button_feeder(std::vector<std::vector<int>> batches) : state(new 
     state->batches = std::move(batches);
     state->thread = std::thread([s = state] {
         using namespace std::chrono_literals;
-        for (const std::vector<int>& batch : s->batches) {
+        for (size_t i = 0; i < s->batches.size(); i++) {
+            const std::vector<int>& batch = s->batches[i];
             // A batch goes in once the queue has stayed empty for a moment: the reader that took
             // the last one has returned by then, so the two never meet in one batch.
             for (int quiet = 0; quiet < 3 && !s->stop;) {
@@ -254,6 +255,10 @@ Button_feeder::Button_feeder(std::vector<std::vector<int>> batches) : state(new 
             }
             if (s->stop)
                 return;
+            // Done as the last batch goes in: the reader may take it and its test ask before
+            // this thread runs again.
+            if (i + 1 == s->batches.size())
+                s->done = true;
             push_presses(batch.data(), batch.size());
         }
         s->done = true;
