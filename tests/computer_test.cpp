@@ -143,7 +143,8 @@ TEST_F(ComputerTest, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
     ASSERT_EQ(0, chdir((start_directory + "/no-pictures").c_str()));
     std::mt19937 random(9);
     long compared = 0;
-    for (int round = 0; round < 240; round++) {
+    const long rounds = case_count(240);
+    for (int round = 0; round < rounds; round++) {
         clear_game();
         random_position(random, round % 3);
         mode = 2;
@@ -170,7 +171,7 @@ TEST_F(ComputerTest, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
             compared += long(rules.size());
         }
     }
-    EXPECT_GT(compared, 2000) << "the positions should hold many moves";
+    EXPECT_GT(compared, case_count(2000)) << "the positions should hold many moves";
 }
 
 namespace {

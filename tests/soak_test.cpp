@@ -1323,14 +1323,15 @@ void Soak::run()
                seen.computer_moves, seen.computer_wins, seen.computer_losses, seen.take_backs,
                seen.hints, seen.levels);
     // A run as long as the default one must have reached every corner of the game.
-    if (computer_games && commands >= 2000) {
+    const long long_run = case_count(2000);
+    if (computer_games && commands >= long_run) {
         EXPECT_GT(seen.computer_moves, 0);
         EXPECT_GT(seen.computer_wins + seen.computer_losses, 0);
         EXPECT_GT(seen.take_backs, 0);
         EXPECT_GT(seen.hints, 0);
         EXPECT_GT(seen.levels, 0);
     }
-    if (commands >= 2000) {
+    if (commands >= long_run) {
         EXPECT_GT(seen.captures, 0);
         EXPECT_GT(seen.kings, 0);
         EXPECT_GT(seen.king_captures, 0);
@@ -1366,7 +1367,7 @@ using SoakTest = Headless;
 
 static void soak(const std::string& start_directory, bool computer_games, long default_commands)
 {
-    long commands = environment_number("KORVAN_SOAK_COMMANDS", default_commands);
+    long commands = environment_number("KORVAN_SOAK_COMMANDS", case_count(default_commands));
     unsigned seed = unsigned(environment_number("KORVAN_SOAK_SEED", 1));
     // Every save is written through to the disk; on a memory disk that costs the run nothing.
     std::string directory = start_directory;
