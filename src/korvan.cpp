@@ -89,6 +89,9 @@ void start_up(int argument_count)
 #if KORVAN_KEYBOARD
     // The desktop game plays no sound and uses no timer: it opens no audio device and starts
     // neither SDL's timer nor its event thread, so that nothing runs while it waits for a key.
+    // It reads keys, never composed text: an empty compose table spares the 600 KB that X's input
+    // method would otherwise parse out of the locale's Compose file.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     TTF_Init();
 #else
