@@ -93,9 +93,17 @@ Colour picture_colour(const std::string& name)
 static void write_plain_png(const std::string& path, const std::string& name, int w, int h)
 {
     Colour colour = picture_colour(name);
-    std::vector<png_byte> pixels;
-    for (int i = 0; i < w * h; i++)
-        pixels.insert(pixels.end(), {png_byte(colour.r), png_byte(colour.g), png_byte(colour.b)});
+    // One row, copied down the picture: every test's set-up writes these, unoptimised in the
+    // sanitized build.
+    std::vector<png_byte> row(size_t(w) * 3);
+    for (int x = 0; x < w; x++) {
+        row[x * 3] = png_byte(colour.r);
+        row[x * 3 + 1] = png_byte(colour.g);
+        row[x * 3 + 2] = png_byte(colour.b);
+    }
+    std::vector<png_byte> pixels(row.size() * h);
+    for (int y = 0; y < h; y++)
+        memcpy(&pixels[row.size() * y], row.data(), row.size());
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
