@@ -74,7 +74,7 @@ trap clean_up EXIT
 trap 'exit 1' INT TERM
 
 : >"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for ((tries = 0; tries < 150; tries++)); do
     read -r number <"$work/display" 2>/dev/null && [ -n "$number" ] && break

@@ -39,6 +39,7 @@ wait_for() {
 }
 
 # --- A virtual screen of our own, on a display number that Xvfb finds free itself ---
+# It never resets: Xvfb's reset, once the last client has gone, refuses the next connection.
 screen_ready() {
     kill -0 "$xvfb_pid" 2>/dev/null || return 2
     local number=
@@ -52,7 +53,7 @@ start_screen() {
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
     done
     : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if ! wait_for 15 screen_ready || ! xdotool getdisplaygeometry >/dev/null; then
         echo "FAIL: no virtual screen could be started" >&2
@@ -62,10 +63,17 @@ start_screen() {
 }
 
 # Waits for the game's window and focuses it; its id goes to $window.
+# Looked for afresh every 50 ms, each time on a new connection: one refused by the X server, as
+# was once seen while another test's screen started or stopped, is only tried again.
 window=
+window_shown() {
+    window=$(timeout 5 xdotool search --name '^Korvan$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ]
+}
 find_window() {
-    window=$(timeout 15 xdotool search --sync --name '^Korvan$' | head -n 1) || true
-    [ -n "$window" ] || fail "no window named Korvan appeared"
+    wait_for 15 window_shown ||
+        fail "no window named Korvan appeared (the virtual screen $(kill -0 "$xvfb_pid" 2>/dev/null &&
+            echo runs || echo has ended); $(tr '\n' ' ' <"$work/xvfb.log"))"
     timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
 }
 
