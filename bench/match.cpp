@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "positions.h"
 #include "game.h"
 #include "search.h"
 
@@ -330,18 +331,6 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
 }
 
 // ---- Openings and games -----------------------------------------------------------------------
-
-Engine_position new_game_position()
-{
-    int board[9][9] = {};
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if ((x + y) % 2 == 1)
-                board[x][y] = y <= 3 ? WHITE_MAN : y >= 6 ? BLACK_MAN : EMPTY;
-    Engine_position position;
-    set_position(&position, board, 1);
-    return position;
-}
 
 int units_of(const Engine_position& position, int side)
 {

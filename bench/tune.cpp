@@ -47,23 +47,12 @@
 #include <vector>
 
 #include "engine.h"
+#include "positions.h"
 #include "evaluate.h"
 #include "units.h"
 #include "search.h"
 
 namespace {
-
-Engine_position new_game_position()
-{
-    int board[9][9] = {};
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if ((x + y) % 2 == 1)
-                board[x][y] = y <= 3 ? WHITE_MAN : y >= 6 ? BLACK_MAN : EMPTY;
-    Engine_position position;
-    set_position(&position, board, 1);
-    return position;
-}
 
 bool quiet(const Engine_position& position)
 {
@@ -223,12 +212,7 @@ int fit(const char* file, int passes, int bound)
     int side;
     float result;
     while (fscanf(in, "%70s %d %f", rows, &side, &result) == 3) {
-        int board[9][9] = {};
-        for (int y = 1; y <= 8; y++)
-            for (int x = 1; x <= 8; x++)
-                board[x][y] = rows[(y - 1) * 8 + x - 1] - '0';
-        Engine_position position;
-        set_position(&position, board, side);
+        Engine_position position = position_of(rows, side);
         Sample sample;
         set_board(&sample.board, &position);
         sample.result = result;

@@ -25,26 +25,13 @@ Menu: Exit Game'
 
 fail() {
     echo "FAIL: $*" >&2
-    echo "--- log ---" >&2
-    cat "$game_dir/korvan.log" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$game_dir/korvan.err" >&2 || true
-    echo "--- korvan.sav ---" >&2
-    if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+    show_game_files
     exit 1
 }
 
 start_screen
 
-save_matches() {
-    [ -e "$game_dir/korvan.sav" ] && [ "$(cat "$game_dir/korvan.sav"; echo .)" = "$expected_save." ]
-}
-cp -R "$run_dir" "$game_dir"
-rm -f "$game_dir/korvan.sav"
-(cd "$game_dir" && KORVAN_COMPUTER=2 exec ./korvan >korvan.log 2>korvan.err) &
-korvan_pid=$!
-find_window
-game_idle || fail "the title does not wait for START"
+KORVAN_COMPUTER=2 start_game_copy
 
 echo "title, return to the game in single-player mode"
 press Escape
@@ -61,7 +48,7 @@ echo "save, exit"
 press Escape
 press Down 2         # Save Game
 press Return
-wait_for 10 save_matches || fail "korvan.sav does not hold the game after the computer's move"
+wait_for 10 save_holds "$expected_save" || fail "korvan.sav does not hold the game after the computer's move"
 press Escape
 press Down 3         # Exit Game
 timeout 10 xdotool key Return || fail "xdotool could not press Return"

@@ -21,26 +21,13 @@ new_game_save=$'01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n0303
 
 fail() {
     echo "FAIL: $*" >&2
-    echo "--- log ---" >&2
-    cat "$game_dir/korvan.log" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$game_dir/korvan.err" >&2 || true
-    echo "--- korvan.sav ---" >&2
-    if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+    show_game_files
     exit 1
 }
 
 start_screen
 
-save_matches() {
-    [ -e "$game_dir/korvan.sav" ] && [ "$(cat "$game_dir/korvan.sav"; echo .)" = "$new_game_save." ]
-}
-cp -R "$run_dir" "$game_dir"
-rm -f "$game_dir/korvan.sav"
-(cd "$game_dir" && KORVAN_COMPUTER=2 exec ./korvan >korvan.log 2>korvan.err) &
-korvan_pid=$!
-find_window
-game_idle || fail "the title does not wait for START"
+KORVAN_COMPUTER=2 start_game_copy
 
 echo "title, return to the game"
 press Escape
@@ -58,7 +45,7 @@ echo "save: the new game's position"
 press Escape
 press Down 2         # Save Game
 press Return
-wait_for 10 save_matches || fail "korvan.sav does not hold the new game after the take-backs"
+wait_for 10 save_holds "$new_game_save" || fail "korvan.sav does not hold the new game after the take-backs"
 echo "level 2 to level 3 in the configuration menu"
 press Escape         # the menu opens on Save Game
 press Down 2         # Config

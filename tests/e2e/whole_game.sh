@@ -21,12 +21,7 @@ source "$(dirname "$0")/x_screen.sh"
 
 fail() {
     echo "FAIL ($layout): $*" >&2
-    echo "--- log ---" >&2
-    cat "$game_dir/korvan.log" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$game_dir/korvan.err" >&2 || true
-    echo "--- korvan.sav ---" >&2
-    if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+    show_game_files
     echo "--- expected korvan.sav ---" >&2
     printf %s "$expected_save" | od -c >&2
     exit 1
@@ -44,23 +39,13 @@ Menu: Save Game: OK!
 Menu: Load Game: OK!
 Menu: Exit Game'
 
-save_matches() {
-    [ -e "$game_dir/korvan.sav" ] && [ "$(cat "$game_dir/korvan.sav"; echo .)" = "$expected_save." ]
-}
-
 # play_layout NAME [ARGUMENT]
 play_layout() {
     layout=$1
     shift
     game_dir="$work/$layout"
-    cp -R "$run_dir" "$game_dir"
-    rm -f "$game_dir/korvan.sav" "$game_dir/korvan.sav.new"
     echo "== $layout: starting korvan $*"
-    (cd "$game_dir" && exec ./korvan "$@" >korvan.log 2>korvan.err) &
-    korvan_pid=$!
-
-    find_window
-    game_idle || fail "the title does not wait for START"
+    start_game_copy "$@"
 
     echo "   title, configuration: two players"
     press Escape         # START ends the title wait; the main menu opens on Return to Game
@@ -93,7 +78,7 @@ play_layout() {
     press Escape         # main menu, arrow on Return to Game
     press Down 2         # Save Game
     press Return
-    wait_for 10 save_matches || fail "korvan.sav does not hold the expected game"
+    wait_for 10 save_holds "$expected_save" || fail "korvan.sav does not hold the expected game"
 
     echo "   load, exit"
     press Escape         # main menu, arrow on Save Game
@@ -105,7 +90,7 @@ play_layout() {
 
     await_exit
     [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
-    save_matches || fail "korvan.sav changed after the load"
+    save_holds "$expected_save" || fail "korvan.sav changed after the load"
     [ "$(cat "$game_dir/korvan.log"; echo .)" = "$expected_log"$'\n.' ] ||
         fail "the log is not as expected"
     echo "   ok"

@@ -77,6 +77,33 @@ find_window() {
     timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
 }
 
+# --- The game in $game_dir: its copy of the run directory, its files ---
+# start_game_copy [ARGUMENT...]: a fresh copy of $run_dir in $game_dir, without a save, and the
+# game started there (with the caller's environment), found and waiting on its title.
+start_game_copy() {
+    cp -R "$run_dir" "$game_dir"
+    rm -f "$game_dir/korvan.sav"
+    (cd "$game_dir" && exec ./korvan "$@" >korvan.log 2>korvan.err) &
+    korvan_pid=$!
+    find_window
+    game_idle || fail "the title does not wait for START"
+}
+
+# The game's log, standard error and save, on standard error: what a failure shows.
+show_game_files() {
+    echo "--- log ---" >&2
+    cat "$game_dir/korvan.log" >&2 || true
+    echo "--- standard error ---" >&2
+    cat "$game_dir/korvan.err" >&2 || true
+    echo "--- korvan.sav ---" >&2
+    if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+}
+
+# save_holds BYTES: korvan.sav holds these bytes exactly.
+save_holds() {
+    [ -e "$game_dir/korvan.sav" ] && [ "$(cat "$game_dir/korvan.sav"; echo .)" = "$1." ]
+}
+
 # --- Pressing keys ---
 # The game takes every key waiting in its queue as one batch, and in play only the last one
 # counts. So each key is pressed only once the game sits idle in its reader again: its main
