@@ -150,11 +150,7 @@ void turn_computer()
     if (!result.found) {
         // Black has no move: the turn goes back to white as black's end of turn leaves it, with
         // nothing chosen, moved or taken, whatever a load left behind.
-        moved_k = 0;
-        draw_place(unit_x, unit_y);
-        unit_x = 0;
-        beat_k = 0;
-        unit_y = 0;
+        clear_turn();
         hand_back_to_white("White wins!");
         game_won_by(1);
         return;

@@ -15,6 +15,9 @@ int moved_k, beat_k;
 int player_white, player_black;
 int mode;
 
+int* const game_values[GAME_VALUE_COUNT] = {&player,  &player_white, &player_black, &moved_x,
+                                            &moved_y, &moved_k,      &beat_k};
+
 void fill_array(int value)
 {
     for (int x = 1; x <= 8; x++)

@@ -14,6 +14,10 @@ extern int moved_x, moved_y;
 extern int moved_k, beat_k;
 extern int player_white, player_black;
 
+// The seven values a game keeps beside its board, in the order of the save file.
+enum { GAME_VALUE_COUNT = 7 };
+extern int* const game_values[GAME_VALUE_COUNT];
+
 // Game mode: 1 single player (black is the computer), 2 two players.
 extern int mode;
 

@@ -7,14 +7,11 @@
 #include "game.h"
 #include "marks.h"
 
-// What the save file holds: the board and its seven values.
+// What the save file holds: the board and the game's seven values.
 struct Kept_game {
     signed char board[64];
-    int values[7];
+    int values[GAME_VALUE_COUNT];
 };
-
-static int* const saved_values[7] = {&player,  &player_white, &player_black, &moved_x,
-                                     &moved_y, &moved_k,      &beat_k};
 
 static Kept_game turns[HISTORY_TURNS];
 static int oldest, turn_count;
@@ -26,8 +23,8 @@ static void keep(Kept_game* game)
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
             game->board[(y - 1) * 8 + x - 1] = (signed char)field[x][y];
-    for (int i = 0; i < 7; i++)
-        game->values[i] = *saved_values[i];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        game->values[i] = *game_values[i];
 }
 
 static void put_back(const Kept_game* game)
@@ -35,8 +32,8 @@ static void put_back(const Kept_game* game)
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
             field[x][y] = game->board[(y - 1) * 8 + x - 1];
-    for (int i = 0; i < 7; i++)
-        *saved_values[i] = game->values[i];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        *game_values[i] = game->values[i];
 }
 
 static int same(const Kept_game* a, const Kept_game* b)

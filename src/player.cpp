@@ -245,11 +245,16 @@ static void end_of_turn_command(const Side& side, const char* message)
     else
         output("Player 1...");
     player = side.player == 1 ? 2 : 1;
-    moved_k = 0;
     if (side.player == 1 && computer_level > 0) {
         clear_reachable_marks();
         end_white_turn();
     }
+    clear_turn();
+}
+
+void clear_turn()
+{
+    moved_k = 0;
     draw_place(unit_x, unit_y);
     unit_x = 0;
     beat_k = 0;

@@ -14,3 +14,5 @@ void put_cursor(int x, int y);
 void black_choose_command();
 void black_move_command();
 void black_end_of_turn_command(const char* message);
+// Nothing chosen, moved or taken any more: the chosen unit's square is drawn again, unmarked.
+void clear_turn();

@@ -37,21 +37,17 @@ void locate_save_file()
     save_path = start_path ? joined(start_path, "/korvan.sav") : NULL;
 }
 
-// The seven values after the board, in the order of the file.
-static int* const trailing_values[] = {&player, &player_white, &player_black, &moved_x,
-                                       &moved_y, &moved_k, &beat_k};
-
-// The lowest and highest value of each trailing value that the file can carry: the counters
-// go as low as one digit after a minus sign allows.
+// The lowest and highest of each of the game's values that the file can carry: the counters go
+// as low as one digit after a minus sign allows.
 struct Value_range {
     int lowest;
     int highest;
 };
 
-static const Value_range trailing_ranges[] = {{1, 2}, {-9, 8}, {-9, 8}, {0, 8},
-                                              {0, 8}, {0, 1}, {0, 1}};
+static const Value_range value_ranges[GAME_VALUE_COUNT] = {{1, 2}, {-9, 8}, {-9, 8}, {0, 8},
+                                                          {0, 8}, {0, 1},  {0, 1}};
 
-// Reads one trailing value: a digit, or a minus sign and a digit.
+// Reads one of the game's values: a digit, or a minus sign and a digit.
 static int read_value(const char*& text, const char* end, int* value)
 {
     int negative = text < end && *text == '-';
@@ -65,7 +61,8 @@ static int read_value(const char*& text, const char* end, int* value)
 }
 
 // Checks the whole text against what save writes before anything of the game is touched.
-static int parse_game(const char* text, const char* end, int board[9][9], int values[7])
+static int parse_game(const char* text, const char* end, int board[9][9],
+                      int values[GAME_VALUE_COUNT])
 {
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++) {
@@ -78,10 +75,10 @@ static int parse_game(const char* text, const char* end, int board[9][9], int va
         if (text >= end || *text++ != '\n')
             return 0;
     }
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < GAME_VALUE_COUNT; i++) {
         if (!read_value(text, end, &values[i]))
             return 0;
-        if (values[i] < trailing_ranges[i].lowest || values[i] > trailing_ranges[i].highest)
+        if (values[i] < value_ranges[i].lowest || values[i] > value_ranges[i].highest)
             return 0;
     }
     // A line feed after the last value, as text editors add, is all that may follow.
@@ -93,22 +90,22 @@ static int parse_game(const char* text, const char* end, int board[9][9], int va
 int load_game(const char* text, size_t length)
 {
     int board[9][9] = {};
-    int values[7];
+    int values[GAME_VALUE_COUNT];
     if (!parse_game(text, text + length, board, values))
         return 0;
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
             field[x][y] = board[x][y];
-    for (int i = 0; i < 7; i++)
-        *trailing_values[i] = values[i];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        *game_values[i] = values[i];
     return 1;
 }
 
 // Room for the game's text with the longest int, "-2147483648", in every place.
 enum { GAME_TEXT_SIZE = 71 * 12 };
 
-// The board row by row, each code and each trailing value as decimal text ("%d"), a line feed
-// after each row and nothing after the last value. Returns the length.
+// The board row by row, each code and each of the game's values as decimal text ("%d"), a line
+// feed after each row and nothing after the last value. Returns the length.
 static size_t write_game(char* text)
 {
     size_t length = 0;
@@ -117,8 +114,8 @@ static size_t write_game(char* text)
             length += sprintf(text + length, "%d", field[x][y]);
         text[length++] = '\n';
     }
-    for (int i = 0; i < 7; i++)
-        length += sprintf(text + length, "%d", *trailing_values[i]);
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        length += sprintf(text + length, "%d", *game_values[i]);
     return length;
 }
 
@@ -344,7 +341,7 @@ int save()
     size_t length = write_game(text);
     // Save writes only what load takes back: a value the file cannot carry fails the save.
     int board[9][9];
-    int values[7];
+    int values[GAME_VALUE_COUNT];
     int saved = 0;
     if (save_path && parse_game(text, text + length, board, values)) {
         char* target = final_target(save_path);
