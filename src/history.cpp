@@ -3,9 +3,7 @@
 
 #include <cstring>
 
-#include "computer.h"
 #include "game.h"
-#include "marks.h"
 
 // What the save file holds: the board and the game's seven values.
 struct Kept_game {
@@ -29,11 +27,11 @@ static void keep(Kept_game* game)
 
 static void put_back(const Kept_game* game)
 {
+    int board[9][9] = {{0}};
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
-            field[x][y] = game->board[(y - 1) * 8 + x - 1];
-    for (int i = 0; i < GAME_VALUE_COUNT; i++)
-        *game_values[i] = game->values[i];
+            board[x][y] = game->board[(y - 1) * 8 + x - 1];
+    put_game(board, game->values);
 }
 
 static int same(const Kept_game* a, const Kept_game* b)
@@ -53,9 +51,6 @@ void start_history()
     turn_count = 0;
     turn_kept = 0;
     keep(&kept);
-    forget_marks();
-    winner = 0;
-    menu_on_new_game = 0;
 }
 
 void keep_game()

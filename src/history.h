@@ -5,8 +5,7 @@
 // The most of white's turns kept; beyond that the oldest drop off.
 enum { HISTORY_TURNS = 512 };
 
-// New Game or Load: nothing to take back, the game counts as unchanged, and the marks and the
-// winner of the game before are gone (the full redraw that follows shows it).
+// New Game or Load: nothing to take back, and the game counts as unchanged.
 void start_history();
 // Save: the game as it stands counts as unchanged.
 void keep_game();

@@ -3,10 +3,8 @@
 
 #include <SDL/SDL.h>
 
-#include "computer.h"
-#include "korvan.h"
-#include "output.h"
 #include "platform.h"
+#include "settings.h"
 
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
 // and a press is pending, which ends the reader's call. A desktop's quit event ends the game
@@ -64,18 +62,18 @@ int input_gp2x(char* letter)
     return 0;
 }
 
-int input_menu()
+int input_menu(int* selection)
 {
     int pending = 0;
     int button;
     while (next_press(pending, &button)) {
         switch (button) {
         case GP2X_BUTTON_UP:
-            menu_position--;
+            (*selection)--;
             pending = 1;
             break;
         case GP2X_BUTTON_DOWN:
-            menu_position++;
+            (*selection)++;
             pending = 1;
             break;
         case GP2X_BUTTON_START:

@@ -5,8 +5,9 @@
 // 't' to take back and 'h' for a hint) and stores it in *letter.
 int input_gp2x(char* letter);
 
-// Moves menu_position by the up and down presses of one batch (result 0), or reports a confirm (1).
-int input_menu();
+// Moves the menu's selection by the up and down presses of one batch (result 0), or reports a
+// confirm (1).
+int input_menu(int* selection);
 
 // Waits for one button press and returns its number; presses after it stay queued.
 int input_button();

@@ -17,10 +17,13 @@
 #include "history.h"
 #include "input.h"
 #include "layout.h"
+#include "marks.h"
+#include "menus.h"
 #include "output.h"
 #include "platform.h"
 #include "player.h"
 #include "save.h"
+#include "settings.h"
 
 #if !KORVAN_KEYBOARD
 #include <SDL/SDL_mixer.h>
@@ -126,11 +129,20 @@ void title_and_menu()
     if (screen)
         SDL_Flip(screen);
     key_loop();
-    menu_position = 1;
-    mode = 1;
+    set_mode(1);
     new_game();
     start_history();
-    menu();
+    first_menu();
+}
+
+void forget_everything()
+{
+    forget_game();
+    forget_settings();
+    forget_menus();
+    forget_marks();
+    forget_status_line();
+    start_history();
 }
 
 void play_turn()
@@ -141,16 +153,4 @@ void play_turn()
         turn_computer();
     else if (mode == 2)
         turn_player_2();
-}
-
-void nexit()
-{
-    SDL_Quit();
-    enter_directory(launcher_directory);
-    // The launcher replaces this process: what the log holds must be written first, and it
-    // starts with SIGPIPE as a fresh process has it.
-    fflush(stdout);
-    signal(SIGPIPE, SIG_DFL);
-    execl(launcher_path, launcher_path, (char*)NULL);
-    exit(0);
 }

@@ -14,8 +14,9 @@ void start_up(int argument_count);
 // Shows the title until START, sets up a new game and opens the main menu.
 void title_and_menu();
 
+// Every game state back to how the process starts: the board, the turn, the mode and level, the
+// menus, the marks, the history and the status line. The layout and the screen stay.
+void forget_everything();
+
 // One pass of the turn loop: the handler of the side to move reads and carries out one command.
 void play_turn();
-
-// Leaves the game for the console's launcher.
-void nexit() __attribute__((noreturn));

@@ -5,13 +5,10 @@
 
 #include "engine.h"
 #include "game.h"
-#include "output.h"
 
 // Each layer by square, field[x][y] alike; the reachable squares show over the computer's.
 static int computer_marks[9][9];
 static int reachable_marks[9][9];
-static int lifted_computer[9][9];
-static int lifted_reachable[9][9];
 
 static const char* const mark_pictures[] = {NULL, "mark_left.png", "mark_taken.png",
                                             "mark_step.png", "mark_capture.png"};
@@ -33,28 +30,20 @@ const char* mark_picture(int x, int y)
     return mark_pictures[mark_on(x, y)];
 }
 
-// A square whose mark changed from the one shown: a plain square only gets the mark laid over
-// it, one picture as the cursor is; a mark that goes or changes needs the square redrawn. The
-// cursor goes back on top if it stands there.
-static void redraw(int x, int y, int shown)
+// Puts the marks of one layer in place, noting each square that shows another mark then.
+static void replace_layer(int layer[9][9], int marks[9][9], Mark_changes* changes)
 {
-    if (shown == MARK_NONE)
-        draw_mark(x, y);
-    else
-        draw_place(x, y);
-    if (x == cursor_x && y == cursor_y)
-        draw_cursor(x, y, 1);
-}
-
-// Puts the marks of one layer in place, redrawing each square that shows another mark then.
-static void replace_layer(int layer[9][9], int marks[9][9])
-{
+    changes->count = 0;
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++) {
             int shown = mark_on(x, y);
             layer[x][y] = marks[x][y];
-            if (mark_on(x, y) != shown)
-                redraw(x, y, shown);
+            if (mark_on(x, y) != shown) {
+                Mark_change* change = &changes->squares[changes->count++];
+                change->x = x;
+                change->y = y;
+                change->shown = shown;
+            }
         }
 }
 
@@ -70,13 +59,13 @@ void mark_computer_move(int from_x, int from_y, int to_x, int to_y)
             computer_marks[x][y] = MARK_TAKEN;
 }
 
-void clear_computer_marks()
+void clear_computer_marks(Mark_changes* changes)
 {
     int none[9][9] = {{0}};
-    replace_layer(computer_marks, none);
+    replace_layer(computer_marks, none, changes);
 }
 
-void mark_reachable(int x, int y)
+void mark_reachable(int x, int y, Mark_changes* changes)
 {
     int marks[9][9] = {{0}};
     // Once white has moved, the move command accepts no target.
@@ -91,35 +80,13 @@ void mark_reachable(int x, int y)
                 marks[engine_x(moves[i].to)][engine_y(moves[i].to)] =
                     moves[i].taken ? MARK_CAPTURE : MARK_STEP;
     }
-    replace_layer(reachable_marks, marks);
+    replace_layer(reachable_marks, marks, changes);
 }
 
-void clear_reachable_marks()
+void clear_reachable_marks(Mark_changes* changes)
 {
     int none[9][9] = {{0}};
-    replace_layer(reachable_marks, none);
-}
-
-void lift_marks()
-{
-    memcpy(lifted_computer, computer_marks, sizeof computer_marks);
-    memcpy(lifted_reachable, reachable_marks, sizeof reachable_marks);
-    forget_marks();
-}
-
-void settle_marks(int move_made)
-{
-    if (!move_made) {
-        memcpy(computer_marks, lifted_computer, sizeof computer_marks);
-        memcpy(reachable_marks, lifted_reachable, sizeof reachable_marks);
-        return;
-    }
-    // The target was drawn by the move, with the cursor on it.
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if ((lifted_computer[x][y] || lifted_reachable[x][y]) &&
-                !(x == cursor_x && y == cursor_y))
-                draw_place(x, y);
+    replace_layer(reachable_marks, none, changes);
 }
 
 void forget_marks()

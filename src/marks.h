@@ -1,5 +1,6 @@
 // marks.h: the marks over the board's squares in a computer game: where the computer's last move
-// came from and what it took, and where white's chosen unit may go.
+// came from and what it took, and where white's chosen unit may go. The marks are kept here and
+// drawn by the view, which each change hands the squares whose mark changed.
 #pragma once
 
 // The kinds of mark, each its own picture over the square's picture.
@@ -10,22 +11,27 @@ enum { MARK_NONE = 0, MARK_LEFT = 1, MARK_TAKEN = 2, MARK_STEP = 3, MARK_CAPTURE
 int mark_on(int x, int y);
 const char* mark_picture(int x, int y);
 
+// The squares whose mark a change changed, in board order, each with the mark it showed before.
+struct Mark_change {
+    int x, y;
+    int shown;
+};
+struct Mark_changes {
+    int count;
+    Mark_change squares[64];
+};
+
 // The computer's move from (from_x, from_y) to (to_x, to_y), given before it is made: the square
 // it leaves and every white unit on its way are marked, and the move's own redraws show them.
 void mark_computer_move(int from_x, int from_y, int to_x, int to_y);
-// The computer's marks go, their squares redrawn.
-void clear_computer_marks();
+// The computer's marks go.
+void clear_computer_marks(Mark_changes* changes);
 
 // Marks every square white's unit on (x, y) may go to, from the engine's moves, while white has
-// not moved; the marks of the unit chosen before go. Squares whose mark changes are redrawn.
-void mark_reachable(int x, int y);
-void clear_reachable_marks();
+// not moved; the marks of the unit chosen before go.
+void mark_reachable(int x, int y, Mark_changes* changes);
+void clear_reachable_marks(Mark_changes* changes);
 
-// Around white's move command: the marks are lifted before the rules redraw anything, so that
-// the move's squares come out plain. A move made takes them away, redrawing the squares it left
-// showing them; a refused one puts them back as they were.
-void lift_marks();
-void settle_marks(int move_made);
-
-// Every mark forgotten, nothing redrawn: for a new game, a load or a take-back, which redraw.
+// Every mark forgotten, nothing to redraw: for a move made, which redraws its own squares, and
+// for a new game, a load or a take-back, which redraw the board.
 void forget_marks();

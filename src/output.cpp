@@ -1,28 +1,26 @@
-// output.cpp: every picture the player sees, drawn from the files of the picture directory.
+// output.cpp: the view: every picture the player sees, drawn from the files of the picture
+// directory, and what the rules report, shown.
 #include "output.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "computer.h"
 #include "game.h"
-#include "history.h"
-#include "input.h"
-#include "korvan.h"
 #include "layout.h"
 #include "marks.h"
 #include "picture.h"
-#include "platform.h"
-#include "save.h"
 
 char status_line[128];
-int menu_position;
-int fullscreen;
+
+void forget_status_line()
+{
+    status_line[0] = '\0';
+}
 
 // Pictures are read from disk each time they are drawn and freed at once: nothing is cached.
 // A picture that cannot be opened or decoded is simply not drawn; so is one that is no plain
 // file, which could keep the game waiting for good (a FIFO).
-static SDL_Surface* load_picture(const char* name)
+SDL_Surface* load_picture(const char* name)
 {
     if (!is_regular_file(name))
         return NULL;
@@ -32,20 +30,20 @@ static SDL_Surface* load_picture(const char* name)
     return read_picture(file);
 }
 
-static int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
+int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
     return SDL_BlitSurface(picture, NULL, target, &position);
 }
 
-static void draw_picture(const char* name, SDL_Surface* target, int x, int y)
+void draw_picture(const char* name, SDL_Surface* target, int x, int y)
 {
     SDL_Surface* picture = load_picture(name);
     blit(picture, target, x, y);
     SDL_FreeSurface(picture);
 }
 
-static void flip()
+void flip()
 {
     if (screen)
         SDL_Flip(screen);
@@ -68,13 +66,12 @@ static int square_y(int y)
 
 // The picture of a square: its colour, and on a black square the unit on it. A code that no
 // unit has, which only a damaged save could bring, shows as an empty square.
-static const char* square_picture(int x, int y)
+static const char* square_picture(int x, int y, int code)
 {
     static const char* const unit_pictures[] = {"black.png", "unit_1.png", "unit_2.png",
                                                 "unit_3.png", "unit_4.png"};
     if (!is_black(x, y))
         return "white.png";
-    int code = field[x][y];
     return code >= EMPTY && code <= BLACK_KING ? unit_pictures[code] : "black.png";
 }
 
@@ -111,7 +108,7 @@ void draw_field()
     int square = 0;
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++) {
-            draw_picture(square_picture(x, y), board, square_x(x), square_y(y));
+            draw_picture(square_picture(x, y, field[x][y]), board, square_x(x), square_y(y));
             if (mark_picture(x, y))
                 draw_picture(mark_picture(x, y), board, square_x(x), square_y(y));
             draw_loading_bar(bar_colour, ++square);
@@ -129,15 +126,21 @@ void draw_field()
     SDL_FreeSurface(board);
 }
 
-void draw_place(int x, int y)
+// Square (x, y) showing the unit code, with its mark.
+static void draw_square(int x, int y, int code)
 {
     if (!on_board(x, y))
         return;
-    draw_picture(square_picture(x, y), screen, square_x(x), square_y(y));
+    draw_picture(square_picture(x, y, code), screen, square_x(x), square_y(y));
     // A mark goes over the square's picture in the same presentation.
     if (mark_picture(x, y))
         draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
     flip();
+}
+
+void draw_place(int x, int y)
+{
+    draw_square(x, y, on_board(x, y) ? field[x][y] : EMPTY);
 }
 
 void draw_mark(int x, int y)
@@ -184,248 +187,60 @@ void output(const char* text)
     SDL_FreeSurface(rendered);
 }
 
-// Where the main menu's arrow points at each entry.
-static void menu_arrow(int entry, int* x, int* y)
+void leave_cursor_square()
 {
-    int* const arrows[6][2] = {
-        {&menu_arrow_1_x, &menu_arrow_1_y}, {&menu_arrow_2_x, &menu_arrow_2_y},
-        {&menu_arrow_3_x, &menu_arrow_3_y}, {&menu_arrow_4_x, &menu_arrow_4_y},
-        {&menu_arrow_5_x, &menu_arrow_5_y}, {&menu_arrow_6_x, &menu_arrow_6_y},
-    };
-    *x = *arrows[entry - 1][0];
-    *y = *arrows[entry - 1][1];
+    draw_place(cursor_x, cursor_y);
+    if (unit_x == cursor_x && unit_y == cursor_y)
+        draw_cursor(unit_x, unit_y, 2);
 }
 
-// Brings a menu selection that was moved past either end round to the other end.
-static void wrap_menu_position(int entries)
+void show_report_opening(const Board_report* report)
 {
-    if (menu_position <= 0)
-        menu_position = entries;
-    else if (menu_position > entries)
-        menu_position = 1;
+    if (report->opening)
+        output(report->opening);
 }
 
-// A computer game changed since it was last started, saved or loaded asks before it is left:
-// B leaves, any other button stays.
-static int leave_confirmed()
+void show_report_events(const Board_report* report)
 {
-    draw_picture("exit_confirm.png", screen, 0, 0);
-    flip();
-    return input_button() == GP2X_BUTTON_B;
-}
-
-void menu()
-{
-    SDL_Surface* menu_picture = load_picture("menu.png");
-    SDL_Surface* arrow = load_picture("arrow.png");
-    // Start-up puts the selection on entry 1; a selection never set must not point off the menu.
-    wrap_menu_position(6);
-    for (;;) {
-        int arrow_x, arrow_y;
-        menu_arrow(menu_position, &arrow_x, &arrow_y);
-        blit(menu_picture, screen, 0, 0);
-        blit(arrow, screen, arrow_x, arrow_y);
-        flip();
-        int confirmed = input_menu();
-        wrap_menu_position(6);
-        if (!confirmed)
-            continue;
-
-        const char* failure = NULL;
-        switch (menu_position) {
-        case 1:
-            printf("Menu: Return to Game\n");
+    for (int i = 0; i < report->count; i++) {
+        const Board_event& event = report->events[i];
+        switch (event.kind) {
+        case EVENT_SQUARE: draw_square(event.x, event.y, event.code); break;
+        case EVENT_CURSOR: draw_cursor(event.x, event.y, 1); break;
+        case EVENT_CHOSEN: draw_cursor(event.x, event.y, 2); break;
+        case EVENT_CAPTURE:
+            printf(event.code == 1 ? "Game: White [%d,%d] beats Black [%d,%d]!\n"
+                                   : "Game: Black [%d,%d] beats White [%d,%d]!\n",
+                   event.x, event.y, event.taken_x, event.taken_y);
             break;
-        case 2:
-            printf("Menu: New Game\n");
-            new_game();
-            start_history();
-            break;
-        case 3:
-            printf("Menu: Save Game: ");
-            if (save())
-                keep_game();
-            else
-                failure = "Could not save the game!";
-            break;
-        case 4:
-            printf("Menu: Load Game: ");
-            if (load())
-                start_history();
-            else
-                failure = "Could not load the game!";
-            break;
-        case 5:
-            printf("Menu: Config\n");
-            config();
-            // The layout and its picture directory may have changed.
-            SDL_FreeSurface(menu_picture);
-            SDL_FreeSurface(arrow);
-            menu_picture = load_picture("menu.png");
-            arrow = load_picture("arrow.png");
-            continue;
-        case 6:
-            printf("Menu: Exit Game\n");
-            if (computer_level > 0 && game_changed() && !leave_confirmed()) {
-                printf("Menu: Stay in Game\n");
-                continue;
-            }
-            SDL_FreeSurface(menu_picture);
-            SDL_FreeSurface(arrow);
-            nexit();
-        }
-        draw_field();
-        if (failure)
-            output(failure);
-        SDL_FreeSurface(menu_picture);
-        SDL_FreeSurface(arrow);
-        return;
-    }
-}
-
-// The configuration menu's rows: where each label, arrow and value picture stands.
-struct Config_row {
-    const char* label;
-    int* label_x;
-    int* label_y;
-    int* arrow_x;
-    int* arrow_y;
-};
-
-static const Config_row config_rows[4] = {
-    {"mode.png", &config_text_mode_x, &config_text_mode_y, &config_arrow_x_mode,
-     &config_arrow_y_mode},
-    {"resolution.png", &config_text_resolution_x, &config_text_resolution_y,
-     &config_arrow_x_resolution, &config_arrow_y_resolution},
-    {"fullscreen.png", &config_text_fullscreen_x, &config_text_fullscreen_y,
-     &config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
-    {"exit.png", &config_text_exit_x, &config_text_exit_y, &config_arrow_x_exit,
-     &config_arrow_y_exit},
-};
-
-static const char* resolution_picture()
-{
-    if (screen_width == 800)
-        return "800x600.png";
-    return screen_width == 320 ? "320x240.png" : NULL;
-}
-
-// In a computer game the mode goes round the three levels and two players; otherwise between
-// one and two players.
-static const char* mode_picture()
-{
-    static const char* const level_pictures[] = {"level_1.png", "level_2.png", "level_3.png"};
-    if (mode != 1)
-        return "multiplayer.png";
-    if (computer_level >= 1 && computer_level <= 3)
-        return level_pictures[computer_level - 1];
-    return "singleplayer.png";
-}
-
-static void switch_mode()
-{
-    printf("Conf: Switch Mode to ");
-    if (computer_level == 0) {
-        mode = mode == 1 ? 2 : 1;
-        printf(mode == 2 ? "Multiplayer\n" : "Singleplayer\n");
-        return;
-    }
-    // A new level counts from the computer's next turn: it reads the level then.
-    if (mode != 1) {
-        mode = 1;
-        computer_level = 1;
-    } else if (computer_level < 3) {
-        computer_level++;
-    } else {
-        mode = 2;
-    }
-    if (mode == 2)
-        printf("Multiplayer\n");
-    else
-        printf("Singleplayer %d\n", computer_level);
-}
-
-static const char* fullscreen_picture()
-{
-    if (fullscreen == 1)
-        return "on.png";
-    return fullscreen == 0 ? "off.png" : NULL;
-}
-
-// Draws one value picture and presents the screen.
-static void draw_value(const char* name, int x, int y)
-{
-    if (name)
-        draw_picture(name, screen, x, y);
-    flip();
-}
-
-// Asks the display to change between window and full-screen; 1 when it did.
-static int toggle_fullscreen()
-{
-    int toggled = screen && SDL_WM_ToggleFullScreen(screen) == 1;
-    forget_held_keys();
-    return toggled;
-}
-
-void config()
-{
-    int saved_position = menu_position;
-    SDL_Surface* arrow = NULL;
-    SDL_Surface* config_picture = NULL;
-    int open = 1;
-    while (open) {
-        // (Re)opening, also after a switch of the resolution: the labels are composed once.
-        menu_position = 1;
-        SDL_FreeSurface(arrow);
-        SDL_FreeSurface(config_picture);
-        arrow = load_picture("arrow.png");
-        config_picture = load_picture("config.png");
-        for (int i = 0; i < 4; i++)
-            draw_picture(config_rows[i].label, config_picture, *config_rows[i].label_x,
-                         *config_rows[i].label_y);
-
-        for (;;) {
-            const Config_row& row = config_rows[menu_position - 1];
-            blit(config_picture, screen, 0, 0);
-            blit(arrow, screen, *row.arrow_x, *row.arrow_y);
-            draw_value(mode_picture(), config_text_player_x, config_text_player_y);
-            draw_value(resolution_picture(), config_text_resolution_info_x,
-                       config_text_resolution_info_y);
-            draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
-                       config_text_fullscreen_info_y);
-            int confirmed = input_menu();
-            wrap_menu_position(4);
-            if (!confirmed)
-                continue;
-
-            if (menu_position == 1) {
-                switch_mode();
-            } else if (menu_position == 2) {
-                printf("Conf: Switch Resolution to %s\n",
-                       screen_width == 320 ? "800 * 600" : "320 * 240");
-                return_to_start_directory();
-                switch_resolution();
-                // The new mode opens in a window; the display must stay as the menu shows it.
-                if (fullscreen == 1 && !toggle_fullscreen())
-                    fullscreen = 0;
-                break;
-            } else if (menu_position == 3) {
-                printf("Conf: Switch Fullscreen ");
-                int asked = fullscreen == 0 ? 1 : 0;
-                if (toggle_fullscreen())
-                    fullscreen = asked;
-                printf(asked ? "On\n" : "Off\n");
-            } else {
-                printf("Conf: Exit\n");
-                menu_position = saved_position;
-                draw_picture("menu.png", screen, 0, 0);
-                flip();
-                open = 0;
-                break;
-            }
         }
     }
-    SDL_FreeSurface(config_picture);
-    SDL_FreeSurface(arrow);
+}
+
+void show_report_closing(const Board_report* report)
+{
+    if (report->closing)
+        output(report->closing);
+}
+
+void show_report(const Board_report* report)
+{
+    show_report_opening(report);
+    show_report_events(report);
+    show_report_closing(report);
+}
+
+// A plain square only gets the mark laid over it, one picture as the cursor is; a mark that goes
+// or changes needs the square redrawn. The cursor goes back on top if it stands there.
+void show_mark_changes(const Mark_changes* changes)
+{
+    for (int i = 0; i < changes->count; i++) {
+        const Mark_change& change = changes->squares[i];
+        if (change.shown == MARK_NONE)
+            draw_mark(change.x, change.y);
+        else
+            draw_place(change.x, change.y);
+        if (change.x == cursor_x && change.y == cursor_y)
+            draw_cursor(change.x, change.y, 1);
+    }
 }

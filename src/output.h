@@ -1,5 +1,11 @@
-// output.h: drawing the board, the cursor and the status line, and the two menus.
+// output.h: the view: the board, the cursor, the marks, the banner and the status line drawn
+// from the picture directory, what the rules report shown, and the drawing the menus ask for.
 #pragma once
+
+#include <SDL/SDL.h>
+
+#include "game.h"
+#include "marks.h"
 
 // Draws a full-screen picture at (0, 0): 1 the title, 2 the board background, 3 the loading
 // picture. Does not flip.
@@ -19,6 +25,9 @@ void draw_mark(int x, int y);
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);
 
+// The cursor leaves its square: the square is redrawn, with the chosen unit's mark if it is there.
+void leave_cursor_square();
+
 // Draws beside the board the banner that names the winner of a computer game, or with no winner
 // the board's background where it stood.
 void draw_banner();
@@ -28,17 +37,23 @@ void output(const char* text);
 
 // The message the status line shows.
 extern char status_line[128];
+// No message shown, as the process starts.
+void forget_status_line();
 
-// The selected entry of the menu that is open, counted from 1.
-extern int menu_position;
+// What a command of the rules did, shown in its order: the opening message, the squares and the
+// capture lines of the log, the closing message. The parts apart, for a command that draws
+// something of its own between them.
+void show_report(const Board_report* report);
+void show_report_opening(const Board_report* report);
+void show_report_events(const Board_report* report);
+void show_report_closing(const Board_report* report);
 
-// 1 while the configuration menu has the display in full-screen.
-extern int fullscreen;
+// The squares whose mark changed, drawn again.
+void show_mark_changes(const Mark_changes* changes);
 
-// The main menu: returns once the board is drawn again, or ends the process through its exit
-// (which a changed computer game asks about first).
-void menu();
-
-// The configuration menu: mode (in a computer game its level too), resolution and full-screen;
-// returns to the main menu.
-void config();
+// What the menus draw with: a picture read from the picture directory (NULL when it cannot be
+// read), a picture drawn whole at (x, y) of the target, and the screen presented.
+SDL_Surface* load_picture(const char* name);
+int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y);
+void draw_picture(const char* name, SDL_Surface* target, int x, int y);
+void flip();

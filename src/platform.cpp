@@ -1,10 +1,14 @@
 // platform.cpp: joystick presses as they come, and desktop keys turned into the same button numbers.
 #include "platform.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 #if KORVAN_KEYBOARD
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <csignal>
 #include <cstring>
 #include <sys/select.h>
 #endif
@@ -147,4 +151,18 @@ int wait_for_event(SDL_Event* event)
     }
 #endif
     return SDL_WaitEvent(event);
+}
+
+void nexit()
+{
+    SDL_Quit();
+    if (chdir(launcher_directory) != 0) {
+        // No launcher's directory, as on a desktop: the exec below fails too.
+    }
+    // The launcher replaces this process: what the log holds must be written first, and it
+    // starts with SIGPIPE as a fresh process has it.
+    fflush(stdout);
+    signal(SIGPIPE, SIG_DFL);
+    execl(launcher_path, launcher_path, (char*)NULL);
+    exit(0);
 }

@@ -63,3 +63,7 @@ void forget_held_keys();
 // The console's launcher, started in place of the game when it exits.
 extern const char* const launcher_directory;
 extern const char* const launcher_path;
+
+// Leaves the game for the console's launcher: the libraries shut down, the log written out, the
+// launcher started in place of the process; where there is none, the process ends with status 0.
+void nexit() __attribute__((noreturn));

@@ -1,4 +1,5 @@
-// player.h: the turn handlers of white (player 1) and black (player 2).
+// player.h: the turn handlers of white (player 1) and black (player 2): a command read, carried
+// out by the rules and shown.
 #pragma once
 
 // Each call reads one command letter and carries it out. In a computer game white also takes

@@ -93,11 +93,7 @@ int load_game(const char* text, size_t length)
     int values[GAME_VALUE_COUNT];
     if (!parse_game(text, text + length, board, values))
         return 0;
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            field[x][y] = board[x][y];
-    for (int i = 0; i < GAME_VALUE_COUNT; i++)
-        *game_values[i] = values[i];
+    put_game(board, values);
     return 1;
 }
 

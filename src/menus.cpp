@@ -1,0 +1,289 @@
+// menus.cpp: the main menu and the configuration menu, drawn by the view from their pictures.
+#include "menus.h"
+
+#include <cstdio>
+
+#include "game.h"
+#include "history.h"
+#include "input.h"
+#include "layout.h"
+#include "marks.h"
+#include "output.h"
+#include "platform.h"
+#include "save.h"
+#include "settings.h"
+
+int menu_position;
+int fullscreen;
+static int new_game_offered;
+
+void offer_new_game(int on)
+{
+    new_game_offered = on;
+}
+
+void forget_menus()
+{
+    menu_position = 0;
+    fullscreen = 0;
+    new_game_offered = 0;
+}
+
+void first_menu()
+{
+    menu_position = 1;
+    menu();
+}
+
+void menu_from_game()
+{
+    if (new_game_offered) {
+        menu_position = 2;
+        new_game_offered = 0;
+    }
+    menu();
+}
+
+// New Game or Load: nothing to take back, and the marks and the winner of the game before are
+// gone (the full redraw that follows shows it).
+static void game_started()
+{
+    start_history();
+    forget_marks();
+    set_winner(0);
+    new_game_offered = 0;
+}
+
+// Where the main menu's arrow points at each entry.
+static void menu_arrow(int entry, int* x, int* y)
+{
+    int* const arrows[6][2] = {
+        {&menu_arrow_1_x, &menu_arrow_1_y}, {&menu_arrow_2_x, &menu_arrow_2_y},
+        {&menu_arrow_3_x, &menu_arrow_3_y}, {&menu_arrow_4_x, &menu_arrow_4_y},
+        {&menu_arrow_5_x, &menu_arrow_5_y}, {&menu_arrow_6_x, &menu_arrow_6_y},
+    };
+    *x = *arrows[entry - 1][0];
+    *y = *arrows[entry - 1][1];
+}
+
+// Brings a menu selection that was moved past either end round to the other end.
+static void wrap_menu_position(int entries)
+{
+    if (menu_position <= 0)
+        menu_position = entries;
+    else if (menu_position > entries)
+        menu_position = 1;
+}
+
+// A computer game changed since it was last started, saved or loaded asks before it is left:
+// B leaves, any other button stays.
+static int leave_confirmed()
+{
+    draw_picture("exit_confirm.png", screen, 0, 0);
+    flip();
+    return input_button() == GP2X_BUTTON_B;
+}
+
+void menu()
+{
+    SDL_Surface* menu_picture = load_picture("menu.png");
+    SDL_Surface* arrow = load_picture("arrow.png");
+    // Start-up puts the selection on entry 1; a selection never set must not point off the menu.
+    wrap_menu_position(6);
+    for (;;) {
+        int arrow_x, arrow_y;
+        menu_arrow(menu_position, &arrow_x, &arrow_y);
+        blit(menu_picture, screen, 0, 0);
+        blit(arrow, screen, arrow_x, arrow_y);
+        flip();
+        int confirmed = input_menu(&menu_position);
+        wrap_menu_position(6);
+        if (!confirmed)
+            continue;
+
+        const char* failure = NULL;
+        switch (menu_position) {
+        case 1:
+            printf("Menu: Return to Game\n");
+            break;
+        case 2:
+            printf("Menu: New Game\n");
+            new_game();
+            game_started();
+            break;
+        case 3:
+            printf("Menu: Save Game: ");
+            if (save())
+                keep_game();
+            else
+                failure = "Could not save the game!";
+            break;
+        case 4:
+            printf("Menu: Load Game: ");
+            if (load())
+                game_started();
+            else
+                failure = "Could not load the game!";
+            break;
+        case 5:
+            printf("Menu: Config\n");
+            config();
+            // The layout and its picture directory may have changed.
+            SDL_FreeSurface(menu_picture);
+            SDL_FreeSurface(arrow);
+            menu_picture = load_picture("menu.png");
+            arrow = load_picture("arrow.png");
+            continue;
+        case 6:
+            printf("Menu: Exit Game\n");
+            if (computer_level > 0 && game_changed() && !leave_confirmed()) {
+                printf("Menu: Stay in Game\n");
+                continue;
+            }
+            SDL_FreeSurface(menu_picture);
+            SDL_FreeSurface(arrow);
+            nexit();
+        }
+        draw_field();
+        if (failure)
+            output(failure);
+        SDL_FreeSurface(menu_picture);
+        SDL_FreeSurface(arrow);
+        return;
+    }
+}
+
+// The configuration menu's rows: where each label, arrow and value picture stands.
+struct Config_row {
+    const char* label;
+    int* label_x;
+    int* label_y;
+    int* arrow_x;
+    int* arrow_y;
+};
+
+static const Config_row config_rows[4] = {
+    {"mode.png", &config_text_mode_x, &config_text_mode_y, &config_arrow_x_mode,
+     &config_arrow_y_mode},
+    {"resolution.png", &config_text_resolution_x, &config_text_resolution_y,
+     &config_arrow_x_resolution, &config_arrow_y_resolution},
+    {"fullscreen.png", &config_text_fullscreen_x, &config_text_fullscreen_y,
+     &config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
+    {"exit.png", &config_text_exit_x, &config_text_exit_y, &config_arrow_x_exit,
+     &config_arrow_y_exit},
+};
+
+static const char* resolution_picture()
+{
+    if (screen_width == 800)
+        return "800x600.png";
+    return screen_width == 320 ? "320x240.png" : NULL;
+}
+
+// In a computer game the mode goes round the three levels and two players; otherwise between
+// one and two players.
+static const char* mode_picture()
+{
+    static const char* const level_pictures[] = {"level_1.png", "level_2.png", "level_3.png"};
+    if (mode != 1)
+        return "multiplayer.png";
+    if (computer_level >= 1 && computer_level <= 3)
+        return level_pictures[computer_level - 1];
+    return "singleplayer.png";
+}
+
+static void switch_mode()
+{
+    next_mode();
+    if (mode == 2)
+        printf("Conf: Switch Mode to Multiplayer\n");
+    else if (computer_level == 0)
+        printf("Conf: Switch Mode to Singleplayer\n");
+    else
+        printf("Conf: Switch Mode to Singleplayer %d\n", computer_level);
+}
+
+static const char* fullscreen_picture()
+{
+    if (fullscreen == 1)
+        return "on.png";
+    return fullscreen == 0 ? "off.png" : NULL;
+}
+
+// Draws one value picture and presents the screen.
+static void draw_value(const char* name, int x, int y)
+{
+    if (name)
+        draw_picture(name, screen, x, y);
+    flip();
+}
+
+// Asks the display to change between window and full-screen; 1 when it did.
+static int toggle_fullscreen()
+{
+    int toggled = screen && SDL_WM_ToggleFullScreen(screen) == 1;
+    forget_held_keys();
+    return toggled;
+}
+
+void config()
+{
+    int saved_position = menu_position;
+    SDL_Surface* arrow = NULL;
+    SDL_Surface* config_picture = NULL;
+    int open = 1;
+    while (open) {
+        // (Re)opening, also after a switch of the resolution: the labels are composed once.
+        menu_position = 1;
+        SDL_FreeSurface(arrow);
+        SDL_FreeSurface(config_picture);
+        arrow = load_picture("arrow.png");
+        config_picture = load_picture("config.png");
+        for (int i = 0; i < 4; i++)
+            draw_picture(config_rows[i].label, config_picture, *config_rows[i].label_x,
+                         *config_rows[i].label_y);
+
+        for (;;) {
+            const Config_row& row = config_rows[menu_position - 1];
+            blit(config_picture, screen, 0, 0);
+            blit(arrow, screen, *row.arrow_x, *row.arrow_y);
+            draw_value(mode_picture(), config_text_player_x, config_text_player_y);
+            draw_value(resolution_picture(), config_text_resolution_info_x,
+                       config_text_resolution_info_y);
+            draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
+                       config_text_fullscreen_info_y);
+            int confirmed = input_menu(&menu_position);
+            wrap_menu_position(4);
+            if (!confirmed)
+                continue;
+
+            if (menu_position == 1) {
+                switch_mode();
+            } else if (menu_position == 2) {
+                printf("Conf: Switch Resolution to %s\n",
+                       screen_width == 320 ? "800 * 600" : "320 * 240");
+                return_to_start_directory();
+                switch_resolution();
+                // The new mode opens in a window; the display must stay as the menu shows it.
+                if (fullscreen == 1 && !toggle_fullscreen())
+                    fullscreen = 0;
+                break;
+            } else if (menu_position == 3) {
+                printf("Conf: Switch Fullscreen ");
+                int asked = fullscreen == 0 ? 1 : 0;
+                if (toggle_fullscreen())
+                    fullscreen = asked;
+                printf(asked ? "On\n" : "Off\n");
+            } else {
+                printf("Conf: Exit\n");
+                menu_position = saved_position;
+                draw_picture("menu.png", screen, 0, 0);
+                flip();
+                open = 0;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(config_picture);
+    SDL_FreeSurface(arrow);
+}

@@ -1,0 +1,28 @@
+// menus.h: the main menu and the configuration menu: which entry is chosen, and what it does.
+#pragma once
+
+// The selected entry of the menu that is open, counted from 1.
+extern int menu_position;
+
+// 1 while the configuration menu has the display in full-screen.
+extern int fullscreen;
+
+// The main menu after the title, on its first entry.
+void first_menu();
+
+// The main menu: returns once the board is drawn again, or ends the process
+// through its exit (which a changed computer game asks about first).
+void menu();
+
+// The main menu opened from a game: after a computer's game has ended, its first opening starts
+// on New Game.
+void menu_from_game();
+// On: the next menu opened from the game starts on New Game; off: it starts where it was left.
+void offer_new_game(int on);
+
+// The configuration menu: mode (in a computer game its level too), resolution and full-screen;
+// returns to the main menu.
+void config();
+
+// As the process starts: no entry selected, the display windowed, nothing offered.
+void forget_menus();

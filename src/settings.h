@@ -1,0 +1,30 @@
+// settings.h: what the player chose: one or two players, and the computer's level.
+#pragma once
+
+// Game mode: 1 single player (black is the computer side), 2 two players.
+extern int mode;
+void set_mode(int value);
+
+// The computer's level: 0 when the switch KORVAN_COMPUTER is off; otherwise 1 (quick) to 3
+// (strongest), from the switch and then from the configuration menu.
+extern int computer_level;
+
+// The configuration menu's mode entry: between one and two players; in a computer game round
+// the three levels and two players. A new level counts from the computer's next turn.
+void next_mode();
+
+// The level a value of the switch names: unset, empty and "0" are 0; "1", "2" and "3" their
+// level; -1 for any other value.
+int computer_level_of(const char* value);
+
+// The value as one line of text in double quotes: a quote and a backslash after a backslash, and
+// every byte that is not printable ASCII as \n, \t, \r or \xHH. A value too long for size ends
+// in "..." inside the quotes.
+void quote_value(const char* value, char* text, int size);
+
+// Reads the switch into computer_level. Any other value ends the process with status 2 after
+// one line on standard error that quotes it.
+void read_computer_switch();
+
+// As the process starts: no mode chosen, the switch not yet read.
+void forget_settings();
