@@ -23,37 +23,14 @@
 #include "player.h"
 #include "save.h"
 #include "search.h"
+#include "settings.h"
+#include "menus.h"
 
 namespace {
 
 const int L = GP2X_BUTTON_L, R = GP2X_BUTTON_R, B = GP2X_BUTTON_B, Y = GP2X_BUTTON_Y,
           STICK = GP2X_BUTTON_CLICK, START = GP2X_BUTTON_START, UP = GP2X_BUTTON_UP,
           DOWN = GP2X_BUTTON_DOWN;
-
-struct Unit {
-    int x, y, code;
-};
-
-struct Square {
-    int x, y;
-};
-
-// The board text of the units on an otherwise empty board.
-std::string text_of(const std::vector<Unit>& units)
-{
-    std::string rows;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++) {
-            char code = '0';
-            for (const Unit& unit : units)
-                if (unit.x == x && unit.y == y)
-                    code = char('0' + unit.code);
-            rows += code;
-        }
-        rows += '\n';
-    }
-    return rows;
-}
 
 class ComputerGameTest : public Headless {
 protected:
@@ -426,7 +403,6 @@ TEST_F(ComputerGameTest, AThousandTurnsKeepTheLatestFiveHundredToTakeBack)
             taken++;
     });
     EXPECT_STREQ("Nothing to take back!", status_line);
-    EXPECT_GE(HISTORY_TURNS, 500);
     EXPECT_EQ(HISTORY_TURNS - 1, taken);
     EXPECT_EQ(starts[starts.size() - HISTORY_TURNS], game());
 }

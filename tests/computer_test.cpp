@@ -25,6 +25,8 @@
 #include "rules_model.h"
 #include "search.h"
 #include "tt.h"
+#include "settings.h"
+#include "menus.h"
 
 namespace {
 
@@ -175,10 +177,6 @@ TEST_F(ComputerTest, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
 }
 
 namespace {
-
-struct Unit {
-    int x, y, code;
-};
 
 // An otherwise empty board with the units, black to move in single-player mode at the level,
 // as white's end of turn leaves it: nothing chosen, nothing moved, a blank screen.

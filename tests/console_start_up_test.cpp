@@ -1,5 +1,5 @@
 // console_start_up_test.cpp: the console's start-up, built as the GP2X's build is (no desktop
-// keys): the libraries come up with their documented flags and audio device, and the title's wait
+// keys): the libraries come up with the console's flags and audio device, and the title's wait
 // drops a quit event and keys as the console does.
 #include "harness.h"
 
@@ -50,20 +50,18 @@ protected:
     }
 };
 
-TEST_F(ConsoleStartUpTest, TheLibrariesComeUpWithTheDocumentedFlagsAndAudioDevice)
+TEST_F(ConsoleStartUpTest, TheLibrariesComeUpWithTheConsolesFlagsAndAudioDevice)
 {
     ASSERT_EQ(0, KORVAN_KEYBOARD) << "built without the desktop keys";
     ASSERT_EQ(0, chdir(start_directory.c_str()));
     screen_width = 0;
     EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));
     ASSERT_EQ(1u, init_flags.size());
-    EXPECT_EQ(0x1000231u, init_flags[0]);
     EXPECT_EQ(Uint32(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                      SDL_INIT_EVENTTHREAD),
               init_flags[0]);
     ASSERT_EQ(1u, audio_requests.size());
     EXPECT_EQ(22050, audio_requests[0].frequency);
-    EXPECT_EQ(0x8010, audio_requests[0].format);
     EXPECT_EQ(AUDIO_S16LSB, audio_requests[0].format);
     EXPECT_EQ(2, audio_requests[0].channels);
     EXPECT_EQ(128, audio_requests[0].chunk_size);

@@ -14,13 +14,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "computer.h"
 #include "game.h"
-#include "history.h"
+#include "korvan.h"
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
 #include "save.h"
+#include "settings.h"
+#include "menus.h"
 
 int flips;
 std::function<void()> on_flip;
@@ -285,29 +286,6 @@ Button_feeder::~Button_feeder()
     delete state;
 }
 
-std::string board_text()
-{
-    std::string text;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            text += char('0' + field[x][y]);
-        text += '\n';
-    }
-    return text;
-}
-
-void set_board(const std::string& rows)
-{
-    int square = 0;
-    for (char c : rows) {
-        if (c < '0' || c > '9')
-            continue;
-        field[square % 8 + 1][square / 8 + 1] = c - '0';
-        square++;
-    }
-    EXPECT_EQ(64, square) << "a board needs 64 squares";
-}
-
 void clear_game()
 {
     new_game();
@@ -380,14 +358,8 @@ long case_count(long native_count)
 void Headless::SetUp()
 {
     start_directory = make_start_directory();
-    std::memset(field, 0, sizeof field);
-    player = cursor_x = cursor_y = unit_x = unit_y = moved_x = moved_y = 0;
-    moved_k = beat_k = player_white = player_black = mode = 0;
-    menu_position = fullscreen = 0;
-    status_line[0] = '\0';
+    forget_everything(); // nothing left by a test before
     keyboard_on = 1;
-    computer_level = 0;
-    start_history(); // no history, marks or winner left by a test before
     refused_width = 0;
     toggle_answer = -1;
     on_flip = nullptr;

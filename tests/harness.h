@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board_text.h"
+
 // The test pictures: each file is one plain colour, so a pixel tells which picture is there.
 struct Colour {
     Uint8 r, g, b;
@@ -60,10 +62,6 @@ private:
     State* state;
 };
 
-// The board as eight lines of eight unit codes, row 1 first, as the save file holds it.
-std::string board_text();
-// Sets the board from eight lines of eight digits; other characters are skipped.
-void set_board(const std::string& rows);
 // A new game's state on an empty board, white to move, cursor at (1, 1).
 void clear_game();
 

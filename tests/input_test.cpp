@@ -9,6 +9,8 @@
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "settings.h"
+#include "menus.h"
 
 using InputTest = Headless;
 
@@ -114,17 +116,17 @@ TEST_F(InputTest, MenuStepsCountEveryPressOfABatch)
 {
     menu_position = 1;
     press({GP2X_BUTTON_UP, GP2X_BUTTON_UP});
-    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(-1, menu_position);
 
     menu_position = 3;
     press({GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_UP});
-    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(4, menu_position);
 
     keyboard_on = 1;
     press_key(SDLK_DOWN);
-    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(5, menu_position);
 }
 
@@ -133,15 +135,15 @@ TEST_F(InputTest, AConfirmReturnsAtOnceAndLeavesTheRestQueued)
     for (int confirm : {GP2X_BUTTON_START, GP2X_BUTTON_B, GP2X_BUTTON_CLICK}) {
         menu_position = 2;
         press({GP2X_BUTTON_UP, confirm, GP2X_BUTTON_DOWN});
-        EXPECT_EQ(1, input_menu()) << "button " << confirm;
+        EXPECT_EQ(1, input_menu(&menu_position)) << "button " << confirm;
         EXPECT_EQ(1, menu_position);
         // The down press waits for the next reader.
-        EXPECT_EQ(0, input_menu());
+        EXPECT_EQ(0, input_menu(&menu_position));
         EXPECT_EQ(2, menu_position);
     }
     for (SDLKey key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_SPACE}) {
         press_key(key);
-        EXPECT_EQ(1, input_menu()) << "key " << key;
+        EXPECT_EQ(1, input_menu(&menu_position)) << "key " << key;
     }
 }
 
@@ -149,7 +151,7 @@ TEST_F(InputTest, AMoveFollowedByAnotherButtonKeepsTheMenuWaiting)
 {
     menu_position = 2;
     Button_feeder feeder({{GP2X_BUTTON_UP, GP2X_BUTTON_A}, {GP2X_BUTTON_B}});
-    EXPECT_EQ(1, input_menu());
+    EXPECT_EQ(1, input_menu(&menu_position));
     EXPECT_EQ(1, menu_position) << "the confirm acts on the moved selection";
     EXPECT_TRUE(feeder.done());
 }
@@ -247,7 +249,7 @@ TEST_F(InputTest, InAComputerGameLAndRAsBackspaceAndHTakeBackAndHint)
     // The menus know them not: they cancel there as before.
     menu_position = 2;
     Button_feeder menu_feeder({{GP2X_BUTTON_DOWN, GP2X_BUTTON_L}, {GP2X_BUTTON_UP}});
-    EXPECT_EQ(0, input_menu());
+    EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(2, menu_position);
     EXPECT_TRUE(menu_feeder.done());
 

@@ -10,6 +10,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "save.h"
+#include "settings.h"
 
 static std::string working_directory()
 {

@@ -13,6 +13,8 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "settings.h"
+#include "menus.h"
 
 // Single-player mode, as start-up leaves it.
 class MenuTest : public Headless {

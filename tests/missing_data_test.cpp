@@ -13,6 +13,8 @@
 #include "output.h"
 #include "platform.h"
 #include "save.h"
+#include "settings.h"
+#include "menus.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "platform.h"
 #include "player.h"
 #include "save.h"
+#include "settings.h"
+#include "menus.h"
 
 using SaveTest = Headless;
 

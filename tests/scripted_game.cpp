@@ -22,6 +22,7 @@
 #include "output.h"
 #include "platform.h"
 #include "reader_wait.h"
+#include "settings.h"
 
 namespace {
 

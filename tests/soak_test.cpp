@@ -26,6 +26,8 @@
 #include "output.h"
 #include "platform.h"
 #include "save.h"
+#include "settings.h"
+#include "menus.h"
 
 namespace {
 

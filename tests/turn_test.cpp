@@ -1,5 +1,6 @@
-// rules_test.cpp: the turn commands, the moves of men and kings, and the turn loop, played
-// through pushed button presses and checked on the board, the status line, the log and the screen.
+// turn_test.cpp: the turn handlers played through pushed button presses: choosing, the marks,
+// the end of turn, the computer stub, the turn loop and a short game, checked on the board, the
+// status line, the log and the screen.
 #include "harness.h"
 
 #include <string>
@@ -11,31 +12,9 @@
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "settings.h"
 
-using RulesTest = Headless;
-
-struct Unit {
-    int x, y, code;
-};
-using Position = std::vector<Unit>;
-
-struct Square {
-    int x, y;
-};
-
-// The board text of a position on an otherwise empty board.
-static std::string text_of(const Position& units)
-{
-    std::string rows(8 * 9, '0');
-    for (int y = 0; y < 8; y++)
-        rows[y * 9 + 8] = '\n';
-    for (Unit unit : units) {
-        EXPECT_TRUE(is_black(unit.x, unit.y)) << "a unit on the white square (" << unit.x << ","
-                                              << unit.y << ")";
-        rows[(unit.y - 1) * 9 + unit.x - 1] = char('0' + unit.code);
-    }
-    return rows;
-}
+using TurnTest = Headless;
 
 // A fresh turn on an empty board but for the units: the side to move, two-player mode,
 // nothing chosen, nothing moved, both counters at 8, a blank screen.
@@ -94,27 +73,36 @@ public:
     std::vector<std::string> list;
 };
 
-// One move command: the chosen unit, the cursor on the target, B pressed.
-struct Move_case {
-    const char* behaviour;
-    int side;
-    Position before;
-    Square unit;
-    Square target;
-    const char* status;
-    Position after; // empty: refused, nothing changes
-    const char* log = "";
-    int white_count = 8, black_count = 8;
-    int moved_k = 0;
-};
-
-static void run_moves(const std::vector<Move_case>& cases)
+// The rules report what a move did; the turn handler shows it: each square that changed drawn as
+// it stands, the cursor over the target, the capture lines logged, the messages in their order.
+TEST_F(TurnTest, AMoveShowsEverySquareItChangedItsCaptureLinesAndItsMessages)
 {
-    for (const Move_case& c : cases) {
+    const struct {
+        const char* behaviour;
+        int side;
+        Position before;
+        Square unit, target;
+        Position after;
+        const char* log;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"a white man's capture that crowns it", 1, {{3, 6, WHITE_MAN}, {4, 7, BLACK_MAN}},
+         {3, 6}, {5, 8}, {{5, 8, WHITE_KING}}, "Game: White [3,6] beats Black [4,7]!\n",
+         {"Move unit!"}},
+        {"a black king's two captures", 2,
+         {{8, 1, BLACK_KING}, {7, 2, WHITE_MAN}, {5, 4, WHITE_KING}}, {8, 1}, {4, 5},
+         {{4, 5, BLACK_KING}},
+         "Game: Black [8,1] beats White [7,2]!\nGame: Black [8,1] beats White [5,4]!\n",
+         {"Move unit!", "Moved unit!"}},
+        {"a white man's step", 1, {{2, 3, WHITE_MAN}}, {2, 3}, {1, 4}, {{1, 4, WHITE_MAN}}, "",
+         {"Move unit!", "Moved Unit!"}},
+        {"a refused step draws no square", 1, {{2, 3, WHITE_MAN}}, {2, 3}, {2, 5}, {}, "",
+         {"Move unit!", "You'r not allowed to do this!"}},
+    };
+    for (const auto& c : cases) {
         start_turn(c.side, c.before);
         unit_x = c.unit.x, unit_y = c.unit.y;
         cursor_x = c.target.x, cursor_y = c.target.y;
-        moved_k = c.moved_k;
         std::string log;
         std::vector<std::string> shown;
         {
@@ -122,368 +110,28 @@ static void run_moves(const std::vector<Move_case>& cases)
             log = log_of([&] { give(c.side, GP2X_BUTTON_B); });
             shown = messages.list;
         }
-        std::string why = std::string(c.behaviour) + "\nboard after:\n" + board_text();
-
-        std::vector<std::string> expected_shown = {"Move unit!"};
-        if (std::string(c.status) != "Move unit!")
-            expected_shown.push_back(c.status);
-        EXPECT_EQ(expected_shown, shown) << why;
-        EXPECT_EQ(c.status, std::string(status_line)) << why;
-        EXPECT_EQ(c.log, log) << why;
-        EXPECT_EQ(c.white_count, player_white) << why;
-        EXPECT_EQ(c.black_count, player_black) << why;
-        EXPECT_EQ(c.side, player) << why;
-
-        bool moved = !c.after.empty();
-        EXPECT_EQ(text_of(moved ? c.after : c.before), board_text()) << why;
-        if (moved) {
-            EXPECT_EQ(c.target.x, unit_x) << why;
-            EXPECT_EQ(c.target.y, unit_y) << why;
-            EXPECT_EQ(c.target.x, moved_x) << why;
-            EXPECT_EQ(c.target.y, moved_y) << why;
-            EXPECT_EQ(1, moved_k) << why;
-            EXPECT_EQ(std::string(c.log).empty() ? 0 : 1, beat_k) << why;
-            // Every square that changed is redrawn; the cursor, not the mark, covers the target.
-            std::string before = text_of(c.before), after = board_text();
-            for (int x = 1; x <= 8; x++)
-                for (int y = 1; y <= 8; y++) {
-                    int i = (y - 1) * 9 + x - 1;
-                    bool target = x == c.target.x && y == c.target.y;
-                    if (target || before[i] != after[i]) {
-                        EXPECT_EQ(target ? "cursor.png" : square_picture(x, y),
-                                  picture_on_square(x, y))
-                            << "square (" << x << "," << y << ") of " << why;
-                    }
-                }
-        } else {
-            EXPECT_EQ(c.unit.x, unit_x) << why;
-            EXPECT_EQ(c.unit.y, unit_y) << why;
-            EXPECT_EQ(0, moved_x) << why;
-            EXPECT_EQ(0, moved_y) << why;
-            EXPECT_EQ(c.moved_k, moved_k) << why;
-            EXPECT_EQ(0, beat_k) << why;
-            EXPECT_EQ(0, drawn_squares()) << "a refusal draws nothing on the board: " << why;
-        }
-    }
-}
-
-TEST_F(RulesTest, TheMoveCommandChecksTheTargetThenTheTurnThenTheChosenUnit)
-{
-    run_moves({
-        {"no unit chosen: nothing moves, the status keeps its first message", 1,
-         {{2, 3, WHITE_MAN}}, {0, 0}, {3, 4}, "Move unit!", {}},
-        {"the chosen square holds an enemy man", 1, {{2, 3, BLACK_MAN}}, {2, 3}, {3, 4},
-         "Move unit!", {}},
-        {"the chosen square holds an enemy king", 2, {{4, 5, WHITE_KING}}, {4, 5}, {3, 4},
-         "Move unit!", {}},
-        {"the chosen square is empty", 2, {{1, 6, BLACK_MAN}}, {2, 7}, {2, 5}, "Move unit!", {}},
-        {"an enemy on the target", 1, {{2, 3, WHITE_MAN}, {3, 4, BLACK_MAN}}, {2, 3}, {3, 4},
-         "The place is not free!", {}},
-        {"an own unit on the target", 2, {{4, 5, BLACK_MAN}, {3, 4, BLACK_MAN}}, {4, 5}, {3, 4},
-         "The place is not free!", {}},
-        {"the chosen unit's own square as the target", 1, {{4, 5, WHITE_KING}}, {4, 5}, {4, 5},
-         "The place is not free!", {}},
-        {"an occupied target is refused before anything is chosen", 2, {{3, 4, WHITE_MAN}},
-         {0, 0}, {3, 4}, "The place is not free!", {}},
-        {"an occupied target is refused before the move already made", 1,
-         {{3, 4, WHITE_MAN}, {4, 5, BLACK_MAN}}, {3, 4}, {4, 5}, "The place is not free!", {}, "",
-         8, 8, 1},
-        {"white's second move in a turn", 1, {{3, 4, WHITE_MAN}}, {3, 4}, {4, 5},
-         "You have already done your move!", {}, "", 8, 8, 1},
-        {"black's second move in a turn", 2, {{4, 5, BLACK_KING}}, {4, 5}, {2, 3},
-         "You have already done your move!", {}, "", 8, 8, 1},
-        {"a second move with nothing chosen", 1, {}, {0, 0}, {4, 5},
-         "You have already done your move!", {}, "", 8, 8, 1},
-    });
-}
-
-TEST_F(RulesTest, WhiteManStepsAndCapturesForwardAndIsCrownedOnRowEight)
-{
-    run_moves({
-        {"white man steps forward to the right", 1, {{2, 3, WHITE_MAN}}, {2, 3}, {3, 4},
-         "Moved Unit!", {{3, 4, WHITE_MAN}}},
-        {"white man steps forward to the left", 1, {{2, 3, WHITE_MAN}}, {2, 3}, {1, 4},
-         "Moved Unit!", {{1, 4, WHITE_MAN}}},
-        {"white man crowned by a step onto row 8", 1, {{2, 7, WHITE_MAN}}, {2, 7}, {3, 8},
-         "Moved Unit!", {{3, 8, WHITE_KING}}},
-        {"white man captures to the right and only the man it jumps", 1,
-         {{4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {3, 4, BLACK_MAN}}, {4, 3}, {6, 5}, "Move unit!",
-         {{6, 5, WHITE_MAN}, {3, 4, BLACK_MAN}}, "Game: White [4,3] beats Black [5,4]!\n", 8, 7},
-        {"white man captures a black king to the left", 1, {{4, 3, WHITE_MAN}, {3, 4, BLACK_KING}},
-         {4, 3}, {2, 5}, "Move unit!", {{2, 5, WHITE_MAN}}, "Game: White [4,3] beats Black [3,4]!\n",
-         8, 7},
-        {"white man crowned by a capture onto row 8", 1, {{1, 6, WHITE_MAN}, {2, 7, BLACK_MAN}},
-         {1, 6}, {3, 8}, "Move unit!", {{3, 8, WHITE_KING}}, "Game: White [1,6] beats Black [2,7]!\n",
-         8, 7},
-    });
-}
-
-TEST_F(RulesTest, WhiteManRefusesWithAMessageForEveryOtherTarget)
-{
-    run_moves({
-        {"white: one square straight ahead is a white square", 1, {{2, 3, WHITE_MAN}}, {2, 3},
-         {2, 4}, "No unit can enter this place!", {}},
-        {"white: a white square behind is refused for its colour before its direction", 1,
-         {{3, 4, WHITE_MAN}}, {3, 4}, {2, 2}, "No unit can enter this place!", {}},
-        {"white man cannot step backwards", 1, {{3, 4, WHITE_MAN}}, {3, 4}, {2, 3},
-         "Please move foreward!", {}},
-        {"white man cannot move sideways on its row", 1, {{3, 4, WHITE_MAN}}, {3, 4}, {5, 4},
-         "Please move foreward!", {}},
-        {"white man cannot capture backwards", 1, {{4, 5, WHITE_MAN}, {3, 4, BLACK_MAN}}, {4, 5},
-         {2, 3}, "Please move foreward!", {}},
-        {"white man cannot go two squares straight ahead", 1, {{2, 3, WHITE_MAN}}, {2, 3}, {2, 5},
-         "You'r not allowed to do this!", {}},
-        {"white man cannot jump an empty square", 1, {{4, 3, WHITE_MAN}}, {4, 3}, {6, 5},
-         "You'r not allowed to do this!", {}},
-        {"white man cannot jump its own man", 1, {{4, 3, WHITE_MAN}, {5, 4, WHITE_MAN}}, {4, 3},
-         {6, 5}, "You'r not allowed to do this!", {}},
-        {"white man cannot jump its own king", 1, {{4, 3, WHITE_MAN}, {3, 4, WHITE_KING}}, {4, 3},
-         {2, 5}, "You'r not allowed to do this!", {}},
-        {"white man jumps only the square on the side of its target", 1,
-         {{4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}}, {4, 3}, {2, 5}, "You'r not allowed to do this!", {}},
-        {"white man cannot jump two units at once", 1,
-         {{2, 3, WHITE_MAN}, {3, 4, BLACK_MAN}, {4, 5, BLACK_MAN}}, {2, 3}, {5, 6},
-         "You'r not allowed to do this!", {}},
-        {"white man cannot go three columns over one row", 1, {{3, 4, WHITE_MAN}}, {3, 4}, {6, 5},
-         "You'r not allowed to do this!", {}},
-    });
-}
-
-TEST_F(RulesTest, BlackManStepsSilentlyCapturesForwardAndIsCrownedOnRowOne)
-{
-    run_moves({
-        {"black man steps forward to the right with no message of its own", 2,
-         {{1, 6, BLACK_MAN}}, {1, 6}, {2, 5}, "Move unit!", {{2, 5, BLACK_MAN}}},
-        {"black man steps forward to the left", 2, {{3, 6, BLACK_MAN}}, {3, 6}, {2, 5},
-         "Move unit!", {{2, 5, BLACK_MAN}}},
-        {"black man crowned by a step onto row 1", 2, {{3, 2, BLACK_MAN}}, {3, 2}, {2, 1},
-         "Move unit!", {{2, 1, BLACK_KING}}},
-        {"black man captures to the right and only the man it jumps", 2,
-         {{3, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {2, 5, WHITE_MAN}}, {3, 6}, {5, 4}, "Move unit!",
-         {{5, 4, BLACK_MAN}, {2, 5, WHITE_MAN}}, "Game: Black [3,6] beats White [4,5]!\n", 7, 8},
-        {"black man captures a white king to the left", 2, {{5, 6, BLACK_MAN}, {4, 5, WHITE_KING}},
-         {5, 6}, {3, 4}, "Move unit!", {{3, 4, BLACK_MAN}}, "Game: Black [5,6] beats White [4,5]!\n",
-         7, 8},
-        {"black man crowned by a capture onto row 1", 2, {{4, 3, BLACK_MAN}, {3, 2, WHITE_MAN}},
-         {4, 3}, {2, 1}, "Move unit!", {{2, 1, BLACK_KING}}, "Game: Black [4,3] beats White [3,2]!\n",
-         7, 8},
-    });
-}
-
-TEST_F(RulesTest, BlackManRefusesInItsOwnWordsOrSilently)
-{
-    run_moves({
-        {"black: one square straight ahead is a white square", 2, {{3, 6, BLACK_MAN}}, {3, 6},
-         {3, 5}, "No unit can enter this place!", {}},
-        {"black: a white square behind is refused for its colour", 2, {{3, 6, BLACK_MAN}}, {3, 6},
-         {4, 8}, "No unit can enter this place!", {}},
-        {"black man cannot step backwards", 2, {{2, 5, BLACK_MAN}}, {2, 5}, {3, 6},
-         "Please move foreward!", {}},
-        {"black man cannot move sideways on its row", 2, {{2, 5, BLACK_MAN}}, {2, 5}, {4, 5},
-         "Please move foreward!", {}},
-        {"black man cannot capture backwards", 2, {{2, 3, BLACK_MAN}, {3, 4, WHITE_MAN}}, {2, 3},
-         {4, 5}, "Please move foreward!", {}},
-        {"black man two squares straight ahead: silent", 2, {{3, 6, BLACK_MAN}}, {3, 6}, {3, 4},
-         "Move unit!", {}},
-        {"black man three columns over one row: silent", 2, {{3, 6, BLACK_MAN}}, {3, 6}, {6, 5},
-         "Move unit!", {}},
-        {"black man cannot jump two units at once: silent", 2,
-         {{2, 7, BLACK_MAN}, {3, 6, WHITE_MAN}, {4, 5, WHITE_MAN}}, {2, 7}, {5, 4}, "Move unit!", {}},
-        {"black man jumping an empty square to the right", 2, {{3, 6, BLACK_MAN}}, {3, 6}, {5, 4},
-         "You can't go 2 fields!", {}},
-        {"black man jumping an empty square to the left", 2, {{3, 6, BLACK_MAN}}, {3, 6}, {1, 4},
-         "You can't go 2 fields!", {}},
-        {"black man jumps only the square on the side of its target", 2,
-         {{3, 6, BLACK_MAN}, {4, 5, WHITE_MAN}}, {3, 6}, {1, 4}, "You can't go 2 fields!", {}},
-        {"black man jumping its own man to the right", 2, {{3, 6, BLACK_MAN}, {4, 5, BLACK_MAN}},
-         {3, 6}, {5, 4}, "You can't kill your units!", {}},
-        {"black man jumping its own king to the left", 2, {{5, 6, BLACK_MAN}, {4, 5, BLACK_KING}},
-         {5, 6}, {3, 4}, "You can't kill your units!", {}},
-    });
-}
-
-TEST_F(RulesTest, KingGoesAlongADiagonalAndTakesEveryEnemyItPassesInPathOrder)
-{
-    run_moves({
-        {"white king steps one square", 1, {{1, 2, WHITE_KING}}, {1, 2}, {2, 3}, "Moved unit!",
-         {{2, 3, WHITE_KING}}},
-        {"white king goes far backwards over empty squares", 1, {{6, 7, WHITE_KING}}, {6, 7},
-         {1, 2}, "Moved unit!", {{1, 2, WHITE_KING}}},
-        {"white king takes the unit next to it and lands far behind", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}}, {1, 2}, {5, 6}, "Moved unit!", {{5, 6, WHITE_KING}},
-         "Game: White [1,2] beats Black [2,3]!\n"},
-        {"white king takes the unit next to the target", 1, {{1, 2, WHITE_KING}, {3, 4, BLACK_MAN}},
-         {1, 2}, {4, 5}, "Moved unit!", {{4, 5, WHITE_KING}}, "Game: White [1,2] beats Black [3,4]!\n"},
-        {"white king takes two units, a man and a king, in one move", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {4, 5, BLACK_KING}}, {1, 2}, {5, 6}, "Moved unit!",
-         {{5, 6, WHITE_KING}},
-         "Game: White [1,2] beats Black [2,3]!\nGame: White [1,2] beats Black [4,5]!\n"},
-        {"white king takes three units walking up and left", 1,
-         {{8, 7, WHITE_KING}, {7, 6, BLACK_MAN}, {5, 4, BLACK_MAN}, {3, 2, BLACK_KING}}, {8, 7},
-         {2, 1}, "Moved unit!", {{2, 1, WHITE_KING}},
-         "Game: White [8,7] beats Black [7,6]!\nGame: White [8,7] beats Black [5,4]!\n"
-         "Game: White [8,7] beats Black [3,2]!\n"},
-        {"white king takes walking up and right", 1, {{2, 7, WHITE_KING}, {4, 5, BLACK_MAN}},
-         {2, 7}, {6, 3}, "Moved unit!", {{6, 3, WHITE_KING}}, "Game: White [2,7] beats Black [4,5]!\n"},
-        {"white king takes walking down and left", 1, {{7, 2, WHITE_KING}, {5, 4, BLACK_KING}},
-         {7, 2}, {3, 6}, "Moved unit!", {{3, 6, WHITE_KING}}, "Game: White [7,2] beats Black [5,4]!\n"},
-        {"white king leaves the units beyond its target", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {5, 6, BLACK_MAN}}, {1, 2}, {4, 5}, "Moved unit!",
-         {{4, 5, WHITE_KING}, {5, 6, BLACK_MAN}}, "Game: White [1,2] beats Black [2,3]!\n"},
-        {"black king steps backwards", 2, {{4, 3, BLACK_KING}}, {4, 3}, {6, 5}, "Moved unit!",
-         {{6, 5, BLACK_KING}}},
-        {"black king takes a white king like a white man", 2,
-         {{8, 1, BLACK_KING}, {6, 3, WHITE_KING}, {4, 5, WHITE_MAN}}, {8, 1}, {2, 7}, "Moved unit!",
-         {{2, 7, BLACK_KING}},
-         "Game: Black [8,1] beats White [6,3]!\nGame: Black [8,1] beats White [4,5]!\n"},
-    });
-}
-
-TEST_F(RulesTest, KingRefusesOffTheDiagonalOverItsOwnUnitsAndOverUnitsSideBySide)
-{
-    run_moves({
-        {"white king: three columns over one row", 1, {{4, 5, WHITE_KING}}, {4, 5}, {7, 4},
-         "Please move diagonally!", {}},
-        {"white king: straight down its column", 1, {{4, 5, WHITE_KING}}, {4, 5}, {4, 7},
-         "Please move diagonally!", {}},
-        {"black king: two squares along its row", 2, {{5, 6, BLACK_KING}}, {5, 6}, {7, 6},
-         "Please move diagonally!", {}},
-        {"white king: two enemies side by side", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {3, 4, BLACK_MAN}}, {1, 2}, {4, 5},
-         "You can't beat units tandemly!", {}},
-        {"white king: two enemies side by side at the far end of the path", 1,
-         {{1, 2, WHITE_KING}, {3, 4, BLACK_MAN}, {4, 5, BLACK_KING}}, {1, 2}, {6, 7},
-         "You can't beat units tandemly!", {}},
-        {"white king: its own man next to it", 1, {{1, 2, WHITE_KING}, {2, 3, WHITE_MAN}}, {1, 2},
-         {3, 4}, "You can't beat your units!", {}},
-        {"white king: its own man right behind an enemy is an own unit, not a tandem", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {3, 4, WHITE_MAN}}, {1, 2}, {4, 5},
-         "You can't beat your units!", {}},
-        {"white king: its own king further on, after a capture", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {4, 5, WHITE_KING}}, {1, 2}, {6, 7},
-         "You can't beat your units!", {}},
-        {"white king: the first fault on the path decides", 1,
-         {{1, 2, WHITE_KING}, {2, 3, BLACK_MAN}, {3, 4, BLACK_MAN}, {5, 6, WHITE_MAN}}, {1, 2},
-         {6, 7}, "You can't beat units tandemly!", {}},
-        {"black king: two enemies side by side", 2,
-         {{5, 6, BLACK_KING}, {4, 5, WHITE_MAN}, {3, 4, WHITE_KING}}, {5, 6}, {2, 3},
-         "You can't beat units tandemly!", {}},
-        {"black king: its own man behind an enemy", 2,
-         {{5, 6, BLACK_KING}, {4, 5, WHITE_MAN}, {3, 4, BLACK_MAN}}, {5, 6}, {2, 3},
-         "You can't beat your units!", {}},
-    });
-}
-
-TEST_F(RulesTest, KingPathTestReadsThePlayerTheStepsAndThePreviousCode)
-{
-    const struct {
-        const char* behaviour;
-        int player;
-        Position board;
-        int steps, previous_code;
-        int result;
-        const char* status; // "" when nothing is shown
-    } cases[] = {
-        {"an empty path", 1, {}, 0, 0, 1, ""},
-        {"a single enemy for white", 1, {{2, 3, BLACK_MAN}}, 0, 0, 1, ""},
-        {"a white man is white's own unit", 1, {{2, 3, WHITE_MAN}}, 0, 0, 0, "You can't beat your units!"},
-        {"a white man is black's enemy", 2, {{2, 3, WHITE_MAN}}, 0, 0, 1, ""},
-        {"a black king is black's own unit", 2, {{3, 4, BLACK_KING}}, 0, 0, 0, "You can't beat your units!"},
-        {"player 0 owns no unit", 0, {{2, 3, WHITE_MAN}}, 0, 0, 1, ""},
-        {"player 3 owns no unit", 3, {{2, 3, BLACK_MAN}}, 0, 0, 1, ""},
-        {"player 0 still meets units side by side", 0, {{2, 3, WHITE_MAN}, {3, 4, WHITE_MAN}}, 0, 0,
-         0, "You can't beat units tandemly!"},
-        {"steps already taken skip the squares near the start", 1, {{2, 3, WHITE_MAN}}, 1, 0, 1, ""},
-        {"the previous code meets a unit on the first square", 1, {{2, 3, BLACK_MAN}}, 0, 3, 0,
-         "You can't beat units tandemly!"},
-        {"the previous code before an empty square", 1, {{3, 4, BLACK_MAN}}, 0, 3, 1, ""},
-        {"an own unit is reported before the previous code", 1, {{2, 3, WHITE_MAN}}, 0, 3, 0,
-         "You can't beat your units!"},
-    };
-    for (const auto& c : cases) {
-        start_turn(c.player, c.board);
-        int result = is_moveable(1, 2, 4, 5, c.steps, c.previous_code);
         std::string why = std::string(c.behaviour) + "\n" + board_text();
-        EXPECT_EQ(c.result, result) << why;
-        EXPECT_EQ(c.status, std::string(status_line)) << why;
-        EXPECT_EQ(text_of(c.board), board_text()) << why;
-    }
-}
-
-TEST_F(RulesTest, AManCaptureLowersTheOtherCounterEvenBelowZeroAndAKingCaptureNeither)
-{
-    start_turn(1, {{4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}});
-    player_black = 0;
-    unit_x = 4, unit_y = 3, cursor_x = 6, cursor_y = 5;
-    give(1, GP2X_BUTTON_B);
-    EXPECT_EQ(-1, player_black) << board_text();
-    EXPECT_EQ(8, player_white) << board_text();
-
-    start_turn(2, {{3, 6, BLACK_MAN}, {4, 5, WHITE_KING}});
-    player_white = 0;
-    unit_x = 3, unit_y = 6, cursor_x = 5, cursor_y = 4;
-    give(2, GP2X_BUTTON_B);
-    EXPECT_EQ(-1, player_white) << board_text();
-    EXPECT_EQ(8, player_black) << board_text();
-
-    start_turn(2, {{8, 1, BLACK_KING}, {7, 2, WHITE_MAN}, {5, 4, WHITE_MAN}});
-    player_white = 0, player_black = 3;
-    unit_x = 8, unit_y = 1, cursor_x = 4, cursor_y = 5;
-    give(2, GP2X_BUTTON_B);
-    EXPECT_EQ(text_of({{4, 5, BLACK_KING}}), board_text());
-    EXPECT_EQ(0, player_white) << board_text();
-    EXPECT_EQ(3, player_black) << board_text();
-}
-
-TEST_F(RulesTest, AMoveWithoutCaptureLeavesTheCaptureFlagAsItWas)
-{
-    for (int side : {1, 2}) {
-        int man = side == 1 ? WHITE_MAN : BLACK_MAN, king = side == 1 ? WHITE_KING : BLACK_KING;
-        for (int code : {man, king}) {
-            start_turn(side, {{4, 5, code}});
-            beat_k = 1;
-            unit_x = 4, unit_y = 5, cursor_x = 5, cursor_y = side == 1 ? 6 : 4;
-            give(side, GP2X_BUTTON_B);
-            EXPECT_EQ(1, moved_k) << "code " << code << "\n" << board_text();
-            EXPECT_EQ(1, beat_k) << "code " << code << "\n" << board_text();
+        EXPECT_EQ(c.log, log) << why;
+        EXPECT_EQ(c.shown, shown) << why;
+        if (c.after.empty()) {
+            EXPECT_EQ(0, drawn_squares()) << why;
+            continue;
         }
+        EXPECT_EQ(text_of(c.after), board_text()) << why;
+        std::string before = text_of(c.before), after = board_text();
+        for (int x = 1; x <= 8; x++)
+            for (int y = 1; y <= 8; y++) {
+                int i = (y - 1) * 9 + x - 1;
+                bool target = x == c.target.x && y == c.target.y;
+                if (target || before[i] != after[i]) {
+                    EXPECT_EQ(target ? "cursor.png" : square_picture(x, y), picture_on_square(x, y))
+                        << "square (" << x << "," << y << ") of " << why;
+                }
+            }
     }
 }
 
-TEST_F(RulesTest, ACaptureNeverContinuesAndTheTurnCanOnlyEnd)
-{
-    // White could jump on from (4,5) over (5,6), but its one move is spent.
-    start_turn(1, {{2, 3, WHITE_MAN}, {3, 4, BLACK_MAN}, {5, 6, BLACK_MAN}});
-    unit_x = 2, unit_y = 3, cursor_x = 4, cursor_y = 5;
-    std::string log = log_of([] { give(1, GP2X_BUTTON_B); });
-    EXPECT_EQ("Game: White [2,3] beats Black [3,4]!\n", log);
-    cursor_x = 6, cursor_y = 7;
-    log = log_of([] { give(1, GP2X_BUTTON_B); });
-    EXPECT_EQ("", log);
-    EXPECT_STREQ("You have already done your move!", status_line) << board_text();
-    EXPECT_EQ(text_of({{4, 5, WHITE_MAN}, {5, 6, BLACK_MAN}}), board_text());
-    EXPECT_EQ(7, player_black);
-    give(1, GP2X_BUTTON_Y);
-    EXPECT_STREQ("Player 2...", status_line) << board_text();
-
-    // The same for a king, and for a man chosen again after the move.
-    start_turn(2, {{6, 7, BLACK_KING}, {4, 5, WHITE_MAN}, {2, 5, BLACK_MAN}, {3, 2, WHITE_MAN}});
-    unit_x = 6, unit_y = 7, cursor_x = 3, cursor_y = 4;
-    log = log_of([] { give(2, GP2X_BUTTON_B); });
-    EXPECT_EQ("Game: Black [6,7] beats White [4,5]!\n", log);
-    cursor_x = 1, cursor_y = 2;
-    give(2, GP2X_BUTTON_B);
-    EXPECT_STREQ("You have already done your move!", status_line) << board_text();
-    cursor_x = 2, cursor_y = 5;
-    give(2, GP2X_BUTTON_CLICK);
-    EXPECT_STREQ("Choosed unit!", status_line) << board_text();
-    cursor_x = 1, cursor_y = 4;
-    give(2, GP2X_BUTTON_B);
-    EXPECT_STREQ("You have already done your move!", status_line) << board_text();
-    EXPECT_EQ(text_of({{3, 4, BLACK_KING}, {2, 5, BLACK_MAN}, {3, 2, WHITE_MAN}}), board_text());
-}
-
-TEST_F(RulesTest, TheChooseCommandTakesOnlyAnOwnUnitAndMovesTheMark)
+TEST_F(TurnTest, TheChooseCommandTakesOnlyAnOwnUnitAndMovesTheMark)
 {
     const struct {
         const char* behaviour;
@@ -546,7 +194,7 @@ TEST_F(RulesTest, TheChooseCommandTakesOnlyAnOwnUnitAndMovesTheMark)
     }
 }
 
-TEST_F(RulesTest, TheEndOfTurnNeedsAMoveThenHandsOverAndClearsTheChoice)
+TEST_F(TurnTest, TheEndOfTurnNeedsAMoveThenHandsOverAndClearsTheChoice)
 {
     const struct {
         const char* behaviour;
@@ -604,7 +252,7 @@ TEST_F(RulesTest, TheEndOfTurnNeedsAMoveThenHandsOverAndClearsTheChoice)
     }
 }
 
-TEST_F(RulesTest, TheMarkFollowsTheChoiceAndReturnsWhenTheCursorLeavesTheMovedUnit)
+TEST_F(TurnTest, TheMarkFollowsTheChoiceAndReturnsWhenTheCursorLeavesTheMovedUnit)
 {
     start_turn(1, {{2, 3, WHITE_MAN}});
     cursor_x = 2, cursor_y = 3;
@@ -641,7 +289,7 @@ TEST_F(RulesTest, TheMarkFollowsTheChoiceAndReturnsWhenTheCursorLeavesTheMovedUn
     EXPECT_STREQ("Player 2...", status_line);
 }
 
-TEST_F(RulesTest, SinglePlayerComputerShowsItsMessageAndGivesTheTurnStraightBack)
+TEST_F(TurnTest, SinglePlayerComputerShowsItsMessageAndGivesTheTurnStraightBack)
 {
     start_turn(1, {{3, 4, WHITE_MAN}, {6, 7, BLACK_MAN}});
     mode = 1;
@@ -678,7 +326,7 @@ TEST_F(RulesTest, SinglePlayerComputerShowsItsMessageAndGivesTheTurnStraightBack
     EXPECT_EQ(1, player);
 }
 
-TEST_F(RulesTest, TwoPlayerModeRunsBlacksHandlerForEveryPlayerButOne)
+TEST_F(TurnTest, TwoPlayerModeRunsBlacksHandlerForEveryPlayerButOne)
 {
     for (int side : {2, 0, 3, -1}) {
         start_turn(side, {{3, 6, BLACK_MAN}, {2, 3, WHITE_MAN}});
@@ -702,7 +350,7 @@ TEST_F(RulesTest, TwoPlayerModeRunsBlacksHandlerForEveryPlayerButOne)
     }
 }
 
-TEST_F(RulesTest, AShortTwoPlayerGameThroughTheButtons)
+TEST_F(TurnTest, AShortTwoPlayerGameThroughTheButtons)
 {
     new_game();
     mode = 2;

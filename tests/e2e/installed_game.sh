@@ -145,7 +145,7 @@ strays=$(find "$work" -name 'korvan.sav*' -not -path "$start_dir/korvan.sav")
 [ -z "$strays" ] && [ -z "$(ls -A "$work/elsewhere")" ] || fail "files outside the start directory: $strays"
 echo "   ok"
 
-# The game without the computer, as documented: black's turn goes straight back to white. A
+# The game without the computer, as on the console: black's turn goes straight back to white. A
 # plain file named img stood in the player's directory: it is moved aside, with one line.
 mkdir -p "$work/data0/korvan"
 echo "not the pictures" >"$work/data0/korvan/img"

@@ -11,6 +11,8 @@
 #include "game.h"
 #include "output.h"
 #include "save.h"
+#include "settings.h"
+#include "menus.h"
 
 bool could_be_saved(const std::string& bytes)
 {

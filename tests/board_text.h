@@ -1,0 +1,26 @@
+// board_text.h: boards as the tests write them: units on an empty board, and the board as the
+// eight lines of unit codes that the save file holds. No SDL: the rules' tests use it too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One unit: its column, its row and its code.
+struct Unit {
+    int x, y, code;
+};
+using Position = std::vector<Unit>;
+
+struct Square {
+    int x, y;
+};
+
+// The board text of the units on an otherwise empty board; a unit on a white square fails the
+// test that gives it.
+std::string text_of(const Position& units);
+// The board as eight lines of eight unit codes, row 1 first, as the save file holds it.
+std::string board_text();
+// Sets the board from eight lines of eight digits; other characters are skipped.
+void set_board(const std::string& rows);
+// The units on an otherwise empty board.
+void place_units(const Position& units);
