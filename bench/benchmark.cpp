@@ -21,6 +21,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "measure.h"
+#include "settings.h"
 
 static std::string make_start_directory()
 {

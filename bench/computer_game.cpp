@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "player.h"
 #include "search.h"
+#include "settings.h"
 
 // White's king on (8,1) with six targets, four of them captures over the black man on (5,4);
 // white's man on (4,3), and black's man on (8,7). White to move, nothing chosen, no mark, the

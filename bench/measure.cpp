@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "layout.h"
+#include "settings.h"
 
 extern char** environ;
 

@@ -18,6 +18,8 @@
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
+#include "settings.h"
+#include "menus.h"
 
 // ---------------------------------------------------------------------------------------------
 // The scripted player, who answers whenever the game waits for a press
