@@ -67,6 +67,14 @@ int Layout::menu_arrow_y(int entry) const
     return this->*ys[entry];
 }
 
+int Layout::label_x(int row) const
+{
+    static const int Layout_values::*const xs[4] = {
+        &Layout_values::config_text_mode_x, &Layout_values::config_text_resolution_x,
+        &Layout_values::config_text_fullscreen_x, &Layout_values::config_text_exit_x};
+    return this->*xs[row];
+}
+
 int Layout::label_y(int row) const
 {
     static const int Layout_values::*const ys[4] = {

@@ -43,6 +43,7 @@ struct Layout : Layout_values {
 
     // The table's rows of the menus, counted from 0 down the screen.
     int menu_arrow_y(int entry) const; // menu_arrow_1_y to menu_arrow_6_y
+    int label_x(int row) const;        // config_text_mode_x to config_text_exit_x
     int label_y(int row) const;        // config_text_mode_y to config_text_exit_y
     int value_x(int row) const;        // config_text_player_x, then the two *_info_x
     int value_y(int row) const;        // config_text_player_y, then the two *_info_y
@@ -59,8 +60,18 @@ struct Control {
     const char* action; // what it does in a game
 };
 
-enum { MOVE_CURSOR, CHOOSE_UNIT, MOVE_UNIT, END_TURN, OPEN_MENU, TAKE_BACK, HINT, CONTROL_COUNT };
-// In the order the legends list them; the last two, take-back and hint, are a computer game's.
+// By their buttons, in the order the legends list them; the last two, L and R (take-back and
+// hint), are a computer game's.
+enum {
+    CONTROL_STICK,
+    CONTROL_CLICK,
+    CONTROL_B,
+    CONTROL_Y,
+    CONTROL_START,
+    CONTROL_L,
+    CONTROL_R,
+    CONTROL_COUNT
+};
 extern const Control controls[CONTROL_COUNT];
 
 // The button and its key as a legend names them: "B / Return".

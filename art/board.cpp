@@ -278,7 +278,7 @@ static void legend(cairo_t* cr, const Layout& L)
         y += 54;
     }
     // Take-back and hint are a computer game's.
-    std::string note = std::string(controls[TAKE_BACK].button) + ", " + controls[HINT].button +
+    std::string note = std::string(controls[CONTROL_L].button) + ", " + controls[CONTROL_R].button +
                        ": against the computer";
     text(cr, fitted(13, false, note.c_str(), room), note.c_str(), int(rx), y - 10,
          fade(cream, 0.8));
@@ -398,7 +398,7 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     panel(cr, L, x0, y0, x1, y1);
 
     // The small layout names the console's button alone: there is no room for more.
-    const Control& menu = controls[OPEN_MENU];
+    const Control& menu = controls[CONTROL_START];
     std::string again = (L.screen_width >= 800 ? keys_of(menu) : menu.button) + ": new game";
     Font foot = fitted(int(std::lround(8 * s)), false, again.c_str(), int(x1 - x0 - 6 * s));
     double foot_y = y1 - 3 * s - text_height(foot);

@@ -141,7 +141,7 @@ static void leaders(cairo_t* cr, const Layout& L)
     set_colour(cr, fade(gold, 0.55));
     for (int i = 0; i < 3; i++) {
         double y = L.label_y(i) + ascent(f) - 0.5 * L.s;
-        double x0 = L.config_text_mode_x + text_width(f, config_labels[i]) + 6 * L.s;
+        double x0 = L.label_x(i) + text_width(f, config_labels[i]) + 6 * L.s;
         for (double x = x0; x <= L.value_x(i) - 6 * L.s; x += 4 * L.s)
             circle(cr, x, y, std::max(0.7, 0.6 * L.s));
     }
@@ -170,7 +170,7 @@ static cairo_surface_t* config(const Layout& L)
     leaders(cr, L);
 
     Font hint = font(int(std::lround(9 * s)));
-    const Control& change = controls[MOVE_UNIT];
+    const Control& change = controls[CONTROL_B];
     std::string keys =
         std::string("Up/Down: choose a row   ") + change.button + "/" + change.key + ": change it";
     text_centred(cr, hint, keys.c_str(), L.screen_width / 2,
@@ -199,7 +199,7 @@ static cairo_surface_t* lettered(const Layout& L, int x, int y, int w, int h, co
 static cairo_surface_t* label(const Layout& L, int row)
 {
     Font f = font(L.row_size);
-    return lettered(L, L.config_text_mode_x, L.label_y(row), text_width(f, config_labels[row]) + 4,
+    return lettered(L, L.label_x(row), L.label_y(row), text_width(f, config_labels[row]) + 4,
                     text_height(f), config_labels[row], 0);
 }
 
@@ -244,7 +244,7 @@ static cairo_surface_t* exit_question(const Layout& L)
     y += text_height(head) + gap;
     text_centred(cr, body, "The game is not saved.", L.screen_width / 2, y, cream);
     y += text_height(body) + 2 * gap;
-    text_centred(cr, keys, (keys_of(controls[MOVE_UNIT]) + ": leave").c_str(), L.screen_width / 2,
+    text_centred(cr, keys, (keys_of(controls[CONTROL_B]) + ": leave").c_str(), L.screen_width / 2,
                  y, gold_light);
     y += text_height(keys) + gap;
     text_centred(cr, keys, "Any other button: stay", L.screen_width / 2, y, cream);

@@ -18,7 +18,7 @@ static void piece_row(cairo_t* cr, double cx, double cy, double r)
 // returns the panel's bottom.
 static double legend(cairo_t* cr, const Layout& L, double top)
 {
-    const int lines = TAKE_BACK; // take-back and hint are a computer game's
+    const int lines = CONTROL_L; // L and R, take-back and hint, are a computer game's
     double s = L.s;
     Font keys = font(int(std::lround(9 * s)));
     int line_h = int(std::lround(11.5 * s));
@@ -50,7 +50,7 @@ static cairo_surface_t* title_screen(const Layout& L)
 
     double bottom = legend(cr, L, 112 * s);
     Font press = font(int(std::lround(11 * s)), true);
-    const Control& menu = controls[OPEN_MENU];
+    const Control& menu = controls[CONTROL_START];
     std::string start = std::string("Press ") + menu.button + " (" + menu.key + " on a keyboard)";
     text_centred(cr, press, start.c_str(), cx, int(bottom + 14 * s), gold_light,
                  rgb(0, 0, 0, 0.8));
