@@ -1,5 +1,5 @@
-// art.cpp: the shared part of the art: colours, the two layouts, the cairo helpers, textures,
-// and the wooden backdrop and baize panel that the full-screen pictures stand on.
+// art.cpp: the shared part of the art: colours, the two layouts, the controls, the cairo helpers,
+// textures, and the wooden backdrop and baize panel that the full-screen pictures stand on.
 #include "art.h"
 
 #include <algorithm>
@@ -54,27 +54,65 @@ const Side black_side = {rgb(206, 74, 62), rgb(146, 30, 26), rgb(84, 12, 10), rg
 // ---------------------------------------------------------------------------------------------
 // The two layouts
 
-// Per line: directory, screen, scale; board square and top-left, status line; loading bar;
-// main menu arrows; configuration arrows; labels; values; font size of the rows.
-const Layout small_layout = {
-    "320x240", 320, 240, 1.0, 25, 110, 10, 220,
-    61, 190, 198, 32,
-    70, {122, 138, 154, 169, 186, 202},
-    50, {50, 70, 90, 190},
-    90, {61, 81, 101, 200},
-    {150, 180, 180}, {61, 81, 101},
-    11,
-    4, 158, 96, 52};
+// Per layout: the game's values, directory, scale, font size of the rows.
+const Layout small_layout = {small_layout_values, "320x240", 1.0, 11};
+const Layout large_layout = {large_layout_values, "800x600", 2.5, 22};
 
-const Layout large_layout = {
-    "800x600", 800, 600, 2.5, 50, 200, 100, 575,
-    152, 475, 462, 80,
-    240, {325, 358, 385, 410, 440, 495},
-    125, {130, 160, 190, 500},
-    160, {135, 165, 195, 505},
-    {480, 480, 480}, {135, 160, 190},
-    22,
-    12, 380, 170, 110};
+int Layout::menu_arrow_y(int entry) const
+{
+    static const int Layout_values::*const ys[6] = {
+        &Layout_values::menu_arrow_1_y, &Layout_values::menu_arrow_2_y,
+        &Layout_values::menu_arrow_3_y, &Layout_values::menu_arrow_4_y,
+        &Layout_values::menu_arrow_5_y, &Layout_values::menu_arrow_6_y};
+    return this->*ys[entry];
+}
+
+int Layout::label_x(int row) const
+{
+    static const int Layout_values::*const xs[4] = {
+        &Layout_values::config_text_mode_x, &Layout_values::config_text_resolution_x,
+        &Layout_values::config_text_fullscreen_x, &Layout_values::config_text_exit_x};
+    return this->*xs[row];
+}
+
+int Layout::label_y(int row) const
+{
+    static const int Layout_values::*const ys[4] = {
+        &Layout_values::config_text_mode_y, &Layout_values::config_text_resolution_y,
+        &Layout_values::config_text_fullscreen_y, &Layout_values::config_text_exit_y};
+    return this->*ys[row];
+}
+
+int Layout::value_x(int row) const
+{
+    static const int Layout_values::*const xs[3] = {&Layout_values::config_text_player_x,
+                                                     &Layout_values::config_text_resolution_info_x,
+                                                     &Layout_values::config_text_fullscreen_info_x};
+    return this->*xs[row];
+}
+
+int Layout::value_y(int row) const
+{
+    static const int Layout_values::*const ys[3] = {&Layout_values::config_text_player_y,
+                                                     &Layout_values::config_text_resolution_info_y,
+                                                     &Layout_values::config_text_fullscreen_info_y};
+    return this->*ys[row];
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controls
+
+const Control controls[CONTROL_COUNT] = {
+    {"Stick", "Arrows", "move the cursor"}, {"Stick press", "Space", "choose a unit"},
+    {"B", "Return", "move it there"},       {"Y", "N", "end the turn"},
+    {"START", "Esc", "open the menu"},      {"L", "Backspace", "take back"},
+    {"R", "H", "a hint"},
+};
+
+std::string keys_of(const Control& c)
+{
+    return std::string(c.button) + " / " + c.key;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Surfaces and paint
@@ -297,8 +335,8 @@ Colour wood(double x, double y, double s, Colour light, Colour dark)
 static void vignette(cairo_t* cr, const Layout& L)
 {
     cairo_save(cr);
-    cairo_translate(cr, L.w / 2.0, L.h / 2.0);
-    cairo_scale(cr, L.w / 2.0, L.h / 2.0);
+    cairo_translate(cr, L.screen_width / 2.0, L.screen_height / 2.0);
+    cairo_scale(cr, L.screen_width / 2.0, L.screen_height / 2.0);
     cairo_pattern_t* gradient = cairo_pattern_create_radial(0, 0, 0, 0, 0, M_SQRT2);
     for (int i = 0; i <= 8; i++) {
         double d = i / 8.0 * M_SQRT2;
@@ -317,9 +355,9 @@ cairo_surface_t* backdrop(const Layout& L, double brightness)
     static std::map<const Layout*, Surface> painted;
     auto found = painted.find(&L);
     if (found == painted.end()) {
-        cairo_surface_t* wooden = new_picture(L.w, L.h);
+        cairo_surface_t* wooden = new_picture(L.screen_width, L.screen_height);
         cairo_t* cr = cairo_create(wooden);
-        set_texture(cr, 0, 0, L.w, L.h, [&L](double x, double y) {
+        set_texture(cr, 0, 0, L.screen_width, L.screen_height, [&L](double x, double y) {
             return wood(x, y, L.s, rgb(120, 78, 46), rgb(58, 34, 20));
         });
         cairo_paint(cr);
@@ -327,7 +365,7 @@ cairo_surface_t* backdrop(const Layout& L, double brightness)
         cairo_destroy(cr);
         found = painted.emplace(&L, Surface(wooden, cairo_surface_destroy)).first;
     }
-    cairo_surface_t* picture = new_picture(L.w, L.h);
+    cairo_surface_t* picture = new_picture(L.screen_width, L.screen_height);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, found->second.get(), 0, 0);
     cairo_paint(cr);

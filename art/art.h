@@ -1,11 +1,14 @@
-// art.h: what the picture families share: colours, the two layouts' sizes, the picture lists,
-// and the cairo helpers that every picture is drawn with.
+// art.h: what the picture families share: colours, the two layouts, the controls, the picture
+// lists, and the cairo helpers that every picture is drawn with.
 #pragma once
 
 #include <cairo.h>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "layout_table.h"
 
 // ---------------------------------------------------------------------------------------------
 // Colours
@@ -30,23 +33,49 @@ struct Side {
 extern const Side white_side, black_side;
 
 // ---------------------------------------------------------------------------------------------
-// The two layouts: where the game puts each picture, in pixels of that layout
+// The two layouts: the game's table of where it puts each picture, in pixels of that layout, and
+// what the art adds of its own. Each menu's arrows stand at one x, its first entry's.
 
-struct Layout {
+struct Layout : Layout_values {
     const char* dir;
-    int w, h;
-    double s; // how many pixels one pixel of the small layout becomes
-    int place, board_x, board_y, status_y;
-    int bar_x, bar_y, bar_w, bar_h;
-    int menu_arrow_x, menu_arrow_y[6];
-    int config_arrow_x, config_arrow_y[4];
-    int label_x, label_y[4];
-    int value_x[3], value_y[3];
+    double s;     // how many pixels one pixel of the small layout becomes
     int row_size; // font size of menu entries and configuration rows
-    int banner_x, banner_y, banner_w, banner_h; // a computer game's winner, beside the board
+
+    // The table's rows of the menus, counted from 0 down the screen.
+    int menu_arrow_y(int entry) const; // menu_arrow_1_y to menu_arrow_6_y
+    int label_x(int row) const;        // config_text_mode_x to config_text_exit_x
+    int label_y(int row) const;        // config_text_mode_y to config_text_exit_y
+    int value_x(int row) const;        // config_text_player_x, then the two *_info_x
+    int value_y(int row) const;        // config_text_player_y, then the two *_info_y
 };
 
 extern const Layout small_layout, large_layout;
+
+// ---------------------------------------------------------------------------------------------
+// The controls: every legend, question and hint that names a button takes its name from here
+
+struct Control {
+    const char* button; // the console's
+    const char* key;    // the keyboard's that stands for it
+    const char* action; // what it does in a game
+};
+
+// By their buttons, in the order the legends list them; the last two, L and R (take-back and
+// hint), are a computer game's.
+enum {
+    CONTROL_STICK,
+    CONTROL_CLICK,
+    CONTROL_B,
+    CONTROL_Y,
+    CONTROL_START,
+    CONTROL_L,
+    CONTROL_R,
+    CONTROL_COUNT
+};
+extern const Control controls[CONTROL_COUNT];
+
+// The button and its key as a legend names them: "B / Return".
+std::string keys_of(const Control& c);
 
 // ---------------------------------------------------------------------------------------------
 // The picture lists: a family's file lists its pictures, and draw_art writes each of them into

@@ -118,9 +118,9 @@ void piece(cairo_t* cr, double cx, double cy, double r, const Side& side, bool k
 // A faint grain, so the squares look like inlaid wood, not flat paint.
 static cairo_surface_t* square(const Layout& L, Colour base, int seed)
 {
-    cairo_surface_t* picture = new_picture(L.place, L.place);
+    cairo_surface_t* picture = new_picture(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
-    set_texture(cr, 0, 0, L.place, L.place, [&L, base, seed](double x, double y) {
+    set_texture(cr, 0, 0, L.place_size, L.place_size, [&L, base, seed](double x, double y) {
         return shade(base, 0.92 + 0.16 * fbm(x / (9 * L.s), y / (1.4 * L.s), seed, 3));
     });
     cairo_paint(cr);
@@ -143,7 +143,7 @@ static cairo_surface_t* unit(const Layout& L, const Side& side, bool king)
 {
     cairo_surface_t* picture = dark(L);
     cairo_t* cr = cairo_create(picture);
-    double n = L.place;
+    double n = L.place_size;
     piece(cr, n / 2, n / 2, n * 0.4, side, king);
     cairo_destroy(cr);
     return picture;
@@ -153,9 +153,9 @@ static cairo_surface_t* unit(const Layout& L, const Side& side, bool king)
 // and dark squares alike.
 static cairo_surface_t* cursor(const Layout& L)
 {
-    double n = L.place;
+    double n = L.place_size;
     double band = std::max(2.0, 0.08 * n), line = std::max(1.0, 0.03 * n);
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     round_box(cr, 0, 0, n, n, 0.16 * n);
@@ -174,9 +174,9 @@ static cairo_surface_t* cursor(const Layout& L)
 // The chosen unit: cyan corner brackets, clearly unlike the full yellow frame of the cursor.
 static cairo_surface_t* chosen(const Layout& L)
 {
-    double n = L.place;
+    double n = L.place_size;
     double arm = 0.3 * n, thick = std::max(2.0, 0.09 * n), line = std::max(1.0, 0.03 * n);
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     for (int corner = 0; corner < 4; corner++) {
         // Mirrored into each corner: the bracket's two arms, along the top and down the side.
@@ -196,7 +196,7 @@ static cairo_surface_t* chosen(const Layout& L)
 // What the game lays over the status line to clear it.
 static cairo_surface_t* status_blank(const Layout& L)
 {
-    return new_picture(L.w, 20);
+    return new_picture(L.info_text_w, L.info_text_h);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,8 +206,9 @@ static cairo_surface_t* status_blank(const Layout& L)
 static void board_frame(cairo_t* cr, const Layout& L)
 {
     double s = L.s;
-    double x0 = L.board_x, y0 = L.board_y, x1 = x0 + 8 * L.place, y1 = y0 + 8 * L.place;
-    double m = L.place * 0.3; // frame width
+    double x0 = L.field_start_x, y0 = L.field_start_y;
+    double x1 = x0 + 8 * L.place_size, y1 = y0 + 8 * L.place_size;
+    double m = L.place_size * 0.3; // frame width
 
     soft_round_box(cr, x0 - m + 2 * s, y0 - m + 3 * s, x1 + m + 2 * s, y1 + m + 3 * s, 3 * s,
                    3 * s, rgb(0, 0, 0, 0.6));
@@ -233,8 +234,9 @@ static void board_frame(cairo_t* cr, const Layout& L)
 static void key_to_sides(cairo_t* cr, const Layout& L)
 {
     double s = L.s;
-    int cx = int((L.board_x - L.place * 0.3) / 2);
-    Font name = fitted(int(20 * s), true, "Korvan", int(L.board_x - L.place * 0.3 - 14 * s));
+    int cx = int((L.field_start_x - L.place_size * 0.3) / 2);
+    Font name =
+        fitted(int(20 * s), true, "Korvan", int(L.field_start_x - L.place_size * 0.3 - 14 * s));
     title(cr, name, "Korvan", cx, int(14 * s));
     Font small = font(int(std::lround(9 * s)));
     text_centred(cr, small, "Draughts", cx, int(14 * s + text_height(name)), cream);
@@ -243,7 +245,7 @@ static void key_to_sides(cairo_t* cr, const Layout& L)
     set_colour(cr, fade(gold, 0.8));
     cairo_fill(cr);
 
-    double r = L.place * 0.4, px = cx - 24 * s;
+    double r = L.place_size * 0.4, px = cx - 24 * s;
     Font key = font(int(std::lround(10 * s)));
     struct {
         const Side* side;
@@ -259,28 +261,27 @@ static void key_to_sides(cairo_t* cr, const Layout& L)
 }
 
 // Right of the board, where the large layout has room: the controls.
-static void controls(cairo_t* cr, const Layout& L)
+static void legend(cairo_t* cr, const Layout& L)
 {
-    double rx = L.board_x + 8 * L.place + L.place * 0.3 + 14 * L.s * 0.4;
-    const char* lines[][2] = {{"Stick / Arrows", "move the cursor"},
-                              {"Stick press / Space", "choose a unit"},
-                              {"B / Return", "move it there"},
-                              {"Y / N", "end the turn"},
-                              {"START / Esc", "menu"},
-                              {"L / Backspace", "take back"},
-                              {"R / H", "a hint"}};
-    Font head = fitted(18, true, lines[1][0], int(L.w - rx - 6)), body = font(15);
-    int y = L.board_y + 8;
+    double rx = L.field_start_x + 8 * L.place_size + L.place_size * 0.3 + 14 * L.s * 0.4;
+    int room = int(L.screen_width - rx - 6);
+    // The keys in one size, the largest at which the widest fits.
+    Font head = font(18, true), body = font(15);
+    for (const Control& c : controls)
+        head = fitted(head.size, true, keys_of(c).c_str(), room);
+    int y = L.field_start_y + 8;
     text(cr, font(20, true), "Controls", int(rx), y, gold);
     y += 40;
-    for (auto& l : lines) {
-        text(cr, head, l[0], int(rx), y, gold_light);
-        text(cr, body, l[1], int(rx + 8), y + 22, cream);
+    for (const Control& c : controls) {
+        text(cr, head, keys_of(c).c_str(), int(rx), y, gold_light);
+        text(cr, body, c.action, int(rx + 8), y + 22, cream);
         y += 54;
     }
     // Take-back and hint are a computer game's.
-    const char* note = "L, R: against the computer";
-    text(cr, fitted(13, false, note, int(L.w - rx - 6)), note, int(rx), y - 10, fade(cream, 0.8));
+    std::string note = std::string(controls[CONTROL_L].button) + ", " + controls[CONTROL_R].button +
+                       ": against the computer";
+    text(cr, fitted(13, false, note.c_str(), room), note.c_str(), int(rx), y - 10,
+         fade(cream, 0.8));
 }
 
 static cairo_surface_t* background(const Layout& L)
@@ -289,10 +290,10 @@ static cairo_surface_t* background(const Layout& L)
     cairo_t* cr = cairo_create(picture);
     board_frame(cr, L);
     key_to_sides(cr, L);
-    if (L.w >= 800)
-        controls(cr, L);
+    if (L.screen_width >= 800)
+        legend(cr, L);
     // The status line is black.
-    cairo_rectangle(cr, 0, L.status_y, L.w, L.h - L.status_y);
+    cairo_rectangle(cr, 0, L.info_text_y, L.screen_width, L.screen_height - L.info_text_y);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_fill(cr);
     cairo_destroy(cr);
@@ -307,8 +308,8 @@ static cairo_surface_t* background(const Layout& L)
 // The square the computer's unit left: the ghost of a black piece in a dashed rim.
 static cairo_surface_t* mark_left(const Layout& L)
 {
-    double n = L.place, r = 0.38 * n, line = std::max(1.2, 0.08 * n);
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    double n = L.place_size, r = 0.38 * n, line = std::max(1.2, 0.08 * n);
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     circle(cr, n / 2, n / 2, r);
     set_colour(cr, fade(black_side.face, 0.45));
@@ -324,9 +325,9 @@ static cairo_surface_t* mark_left(const Layout& L)
 // A square whose unit the computer took: the ghost of a white piece, struck out in red.
 static cairo_surface_t* mark_taken(const Layout& L)
 {
-    double n = L.place, c = n / 2, r = 0.38 * n, a = 0.24 * n;
+    double n = L.place_size, c = n / 2, r = 0.38 * n, a = 0.24 * n;
     double thick = std::max(2.0, 0.1 * n), line = std::max(1.0, 0.04 * n);
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     circle(cr, c, c, r);
     set_colour(cr, fade(white_side.face, 0.4));
@@ -349,8 +350,8 @@ static cairo_surface_t* mark_taken(const Layout& L)
 // A square the chosen unit may step to: a small green dot.
 static cairo_surface_t* mark_step(const Layout& L)
 {
-    double n = L.place;
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    double n = L.place_size;
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     circle(cr, n / 2, n / 2, std::max(2.5, 0.15 * n));
     set_vertical(cr, 0.35 * n, 0.65 * n, rgb(170, 255, 150), rgb(40, 190, 60));
@@ -362,9 +363,9 @@ static cairo_surface_t* mark_step(const Layout& L)
 // A square the chosen unit may capture to: an orange ring with four ticks, a target's sight.
 static cairo_surface_t* mark_capture(const Layout& L)
 {
-    double n = L.place, c = n / 2, r = 0.33 * n;
+    double n = L.place_size, c = n / 2, r = 0.33 * n;
     double thick = std::max(2.0, 0.09 * n), line = std::max(1.0, 0.03 * n);
-    cairo_surface_t* picture = new_overlay(L.place, L.place);
+    cairo_surface_t* picture = new_overlay(L.place_size, L.place_size);
     cairo_t* cr = cairo_create(picture);
     auto sight = [&] {
         circle(cr, c, c, r);
@@ -397,8 +398,9 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     panel(cr, L, x0, y0, x1, y1);
 
     // The small layout names the console's button alone: there is no room for more.
-    const char* again = L.w >= 800 ? "START / Esc: new game" : "START: new game";
-    Font foot = fitted(int(std::lround(8 * s)), false, again, int(x1 - x0 - 6 * s));
+    const Control& menu = controls[CONTROL_START];
+    std::string again = (L.screen_width >= 800 ? keys_of(menu) : menu.button) + ": new game";
+    Font foot = fitted(int(std::lround(8 * s)), false, again.c_str(), int(x1 - x0 - 6 * s));
     double foot_y = y1 - 3 * s - text_height(foot);
     double r = std::min(9 * s, (foot_y - y0) * 0.38);
     double px = x0 + 4 * s + r, py = (y0 + foot_y) / 2;
@@ -408,7 +410,7 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     int line_h = text_height(big);
     text(cr, big, name, words_x, int(py - line_h), gold_light);
     text(cr, big, "wins!", words_x, int(py), cream);
-    text_centred(cr, foot, again, int((x0 + x1) / 2), int(foot_y), cream);
+    text_centred(cr, foot, again.c_str(), int((x0 + x1) / 2), int(foot_y), cream);
     cairo_destroy(cr);
     cairo_surface_destroy(screen);
     return picture;

@@ -19,10 +19,10 @@ struct Arrow {
 static Arrow arrow_of(const Layout& L)
 {
     Arrow a;
-    a.middle = L.label_y[0] - L.config_arrow_y[0] + cap_middle(font(L.row_size));
+    a.middle = L.label_y(0) - L.config_arrow_y_mode + cap_middle(font(L.row_size));
     a.half = int(std::lround(6 * std::sqrt(L.s) * 1.3));
     int gap = int(std::lround(8 * std::sqrt(L.s)));
-    a.x1 = L.label_x - L.config_arrow_x - gap;
+    a.x1 = L.config_text_mode_x - L.config_arrow_x_mode - gap;
     a.x0 = std::max(1, a.x1 - int(std::lround(a.half * 2.3)));
     a.w = a.x1 + 2;
     a.h = a.middle + a.half + 3;
@@ -74,13 +74,13 @@ static cairo_surface_t* menu(const Layout& L)
     double s = L.s;
     Arrow a = arrow_of(L);
     Font f = font(L.row_size);
-    int label_x = L.menu_arrow_x + a.x1 + int(8 * std::sqrt(s));
+    int label_x = L.menu_arrow_1_x + a.x1 + int(8 * std::sqrt(s));
     int widest = 0;
     for (const char* e : entries)
         widest = std::max(widest, text_width(f, e));
-    double top = L.menu_arrow_y[0] + a.middle - cap_middle(f) - 8 * s;
-    double bottom = L.menu_arrow_y[5] + a.middle - cap_middle(f) + text_height(f) + 6 * s;
-    double px0 = L.menu_arrow_x + a.x0 - 10 * s, px1 = L.w - px0;
+    double top = L.menu_arrow_y(0) + a.middle - cap_middle(f) - 8 * s;
+    double bottom = L.menu_arrow_y(5) + a.middle - cap_middle(f) + text_height(f) + 6 * s;
+    double px0 = L.menu_arrow_1_x + a.x0 - 10 * s, px1 = L.screen_width - px0;
 
     cairo_surface_t* picture = backdrop(L, 0.85);
     cairo_t* cr = cairo_create(picture);
@@ -88,20 +88,21 @@ static cairo_surface_t* menu(const Layout& L)
 
     Font big = font(int(30 * s), true);
     int title_y = int((top - text_height(big)) / 2);
-    title(cr, big, "Korvan", L.w / 2, title_y);
+    title(cr, big, "Korvan", L.screen_width / 2, title_y);
     Font sub = font(int(std::lround(10 * s)));
-    text_centred(cr, sub, "Menu", L.w / 2, title_y + text_height(big) - int(3 * s), cream);
+    text_centred(cr, sub, "Menu", L.screen_width / 2, title_y + text_height(big) - int(3 * s),
+                 cream);
 
     for (int i = 0; i < 6; i++)
-        text(cr, f, entries[i], label_x, L.menu_arrow_y[i] + a.middle - cap_middle(f), cream);
+        text(cr, f, entries[i], label_x, L.menu_arrow_y(i) + a.middle - cap_middle(f), cream);
     // Where one gap is much wider than the rest (the way out), a gold rule fills it.
     int least = 1 << 20;
     for (int i = 1; i < 6; i++)
-        least = std::min(least, L.menu_arrow_y[i] - L.menu_arrow_y[i - 1]);
+        least = std::min(least, L.menu_arrow_y(i) - L.menu_arrow_y(i - 1));
     for (int i = 1; i < 6; i++)
-        if (L.menu_arrow_y[i] - L.menu_arrow_y[i - 1] > least * 3 / 2)
-            rule(cr, L, L.menu_arrow_x + a.x0, label_x + widest,
-                 (L.menu_arrow_y[i] + L.menu_arrow_y[i - 1]) / 2.0 + a.middle, 0.6);
+        if (L.menu_arrow_y(i) - L.menu_arrow_y(i - 1) > least * 3 / 2)
+            rule(cr, L, L.menu_arrow_1_x + a.x0, label_x + widest,
+                 (L.menu_arrow_y(i) + L.menu_arrow_y(i - 1)) / 2.0 + a.middle, 0.6);
     // Two kings fill the panel's empty right side.
     double r = std::min(14 * s, (bottom - top) * 0.18);
     double kx = (label_x + widest + px1) / 2, ky = (top + bottom) / 2;
@@ -130,7 +131,7 @@ static void config_notes(cairo_t* cr, const Layout& L, double y0, double y1)
     int line_h = text_height(note) + int(2 * L.s);
     int y = int(y0 + (y1 - y0 - 3 * line_h) / 2);
     for (int i = 0; i < 3; i++)
-        text_centred(cr, note, notes[i], L.w / 2, y + i * line_h, rgb(200, 210, 190));
+        text_centred(cr, note, notes[i], L.screen_width / 2, y + i * line_h, rgb(200, 210, 190));
 }
 
 // Dotted leaders from each label towards its value.
@@ -139,9 +140,9 @@ static void leaders(cairo_t* cr, const Layout& L)
     Font f = font(L.row_size);
     set_colour(cr, fade(gold, 0.55));
     for (int i = 0; i < 3; i++) {
-        double y = L.label_y[i] + ascent(f) - 0.5 * L.s;
-        double x0 = L.label_x + text_width(f, config_labels[i]) + 6 * L.s;
-        for (double x = x0; x <= L.value_x[i] - 6 * L.s; x += 4 * L.s)
+        double y = L.label_y(i) + ascent(f) - 0.5 * L.s;
+        double x0 = L.label_x(i) + text_width(f, config_labels[i]) + 6 * L.s;
+        for (double x = x0; x <= L.value_x(i) - 6 * L.s; x += 4 * L.s)
             circle(cr, x, y, std::max(0.7, 0.6 * L.s));
     }
     cairo_fill(cr);
@@ -152,25 +153,29 @@ static cairo_surface_t* config(const Layout& L)
     double s = L.s;
     Arrow a = arrow_of(L);
     Font f = font(L.row_size);
-    double px0 = L.config_arrow_x + a.x0 - 10 * s, px1 = L.w - px0;
-    double top = L.config_arrow_y[0] + a.middle - a.half - 8 * s;
-    double bottom = L.label_y[3] + text_height(f) + 8 * s;
+    double px0 = L.config_arrow_x_mode + a.x0 - 10 * s, px1 = L.screen_width - px0;
+    double top = L.config_arrow_y_mode + a.middle - a.half - 8 * s;
+    double bottom = L.label_y(3) + text_height(f) + 8 * s;
 
     cairo_surface_t* picture = backdrop(L, 0.85);
     cairo_t* cr = cairo_create(picture);
     panel(cr, L, px0, top, px1, bottom);
     Font big = font(int(std::lround(22 * s)), true);
-    title(cr, big, "Options", L.w / 2, int((top - text_height(big)) / 2));
+    title(cr, big, "Options", L.screen_width / 2, int((top - text_height(big)) / 2));
 
     // A gold rule above the way back, and what the rows mean above it.
-    double rule_y = L.label_y[3] - 10 * s;
+    double rule_y = L.label_y(3) - 10 * s;
     rule(cr, L, px0 + 10 * s, px1 - 10 * s, rule_y, 0.7);
-    config_notes(cr, L, L.label_y[2] + text_height(f) + 10 * s, rule_y);
+    config_notes(cr, L, L.label_y(2) + text_height(f) + 10 * s, rule_y);
     leaders(cr, L);
 
     Font hint = font(int(std::lround(9 * s)));
-    text_centred(cr, hint, "Up/Down: choose a row   B/Return: change it", L.w / 2,
-                 int((bottom + L.h - text_height(hint)) / 2 + 2 * s), cream, rgb(0, 0, 0, 0.8));
+    const Control& change = controls[CONTROL_B];
+    std::string keys =
+        std::string("Up/Down: choose a row   ") + change.button + "/" + change.key + ": change it";
+    text_centred(cr, hint, keys.c_str(), L.screen_width / 2,
+                 int((bottom + L.screen_height - text_height(hint)) / 2 + 2 * s), cream,
+                 rgb(0, 0, 0, 0.8));
     cairo_destroy(cr);
     return picture;
 }
@@ -194,7 +199,7 @@ static cairo_surface_t* lettered(const Layout& L, int x, int y, int w, int h, co
 static cairo_surface_t* label(const Layout& L, int row)
 {
     Font f = font(L.row_size);
-    return lettered(L, L.label_x, L.label_y[row], text_width(f, config_labels[row]) + 4,
+    return lettered(L, L.label_x(row), L.label_y(row), text_width(f, config_labels[row]) + 4,
                     text_height(f), config_labels[row], 0);
 }
 
@@ -203,12 +208,12 @@ static cairo_surface_t* label(const Layout& L, int row)
 static cairo_surface_t* value_word(const Layout& L, int row, const char* word)
 {
     Font f = font(L.row_size);
-    int drop = std::max(0, L.label_y[row] - L.value_y[row]);
+    int drop = std::max(0, L.label_y(row) - L.value_y(row));
     int w = std::max(text_width(f, config_values[row][0]), text_width(f, config_values[row][1]));
     if (row == 0)
         for (const char* level : level_values)
             w = std::max(w, text_width(f, level));
-    return lettered(L, L.value_x[row], L.value_y[row], w + 4, text_height(f) + drop, word, drop);
+    return lettered(L, L.value_x(row), L.value_y(row), w + 4, text_height(f) + drop, word, drop);
 }
 
 static cairo_surface_t* value(const Layout& L, int row, int which)
@@ -223,7 +228,7 @@ static cairo_surface_t* value(const Layout& L, int row, int which)
 static cairo_surface_t* exit_question(const Layout& L)
 {
     double s = L.s;
-    cairo_surface_t* picture = new_overlay(L.w, L.h);
+    cairo_surface_t* picture = new_overlay(L.screen_width, L.screen_height);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_paint(cr);
@@ -231,17 +236,18 @@ static cairo_surface_t* exit_question(const Layout& L)
     Font keys = font(int(std::lround(11 * s)), true);
     int gap = int(4 * s);
     double h = text_height(head) + text_height(body) + 2 * text_height(keys) + 5 * gap + 16 * s;
-    double w = std::min(L.w - 20 * s, 220 * s);
-    double x0 = (L.w - w) / 2, y0 = (L.h - h) / 2;
+    double w = std::min(L.screen_width - 20 * s, 220 * s);
+    double x0 = (L.screen_width - w) / 2, y0 = (L.screen_height - h) / 2;
     panel(cr, L, x0, y0, x0 + w, y0 + h);
     int y = int(y0 + 8 * s);
-    title(cr, head, "Leave the game?", L.w / 2, y);
+    title(cr, head, "Leave the game?", L.screen_width / 2, y);
     y += text_height(head) + gap;
-    text_centred(cr, body, "The game is not saved.", L.w / 2, y, cream);
+    text_centred(cr, body, "The game is not saved.", L.screen_width / 2, y, cream);
     y += text_height(body) + 2 * gap;
-    text_centred(cr, keys, "B / Return: leave", L.w / 2, y, gold_light);
+    text_centred(cr, keys, (keys_of(controls[CONTROL_B]) + ": leave").c_str(), L.screen_width / 2,
+                 y, gold_light);
     y += text_height(keys) + gap;
-    text_centred(cr, keys, "Any other button: stay", L.w / 2, y, cream);
+    text_centred(cr, keys, "Any other button: stay", L.screen_width / 2, y, cream);
     cairo_destroy(cr);
     return picture;
 }

@@ -14,26 +14,23 @@ static void piece_row(cairo_t* cr, double cx, double cy, double r)
     piece(cr, cx + 1.5 * step, cy, r, black_side, false);
 }
 
-// The controls on a panel, keys in gold on the left, what they do on the right; returns the
-// panel's bottom.
-static double controls(cairo_t* cr, const Layout& L, double top)
+// The controls of every game on a panel, keys in gold on the left, what they do on the right;
+// returns the panel's bottom.
+static double legend(cairo_t* cr, const Layout& L, double top)
 {
-    const char* lines[][2] = {{"Stick / Arrows", "move the cursor"},
-                              {"Stick press / Space", "choose a unit"},
-                              {"B / Return", "move it there"},
-                              {"Y / N", "end the turn"},
-                              {"START / Esc", "open the menu"}};
+    const int lines = CONTROL_L; // L and R, take-back and hint, are a computer game's
     double s = L.s;
     Font keys = font(int(std::lround(9 * s)));
     int line_h = int(std::lround(11.5 * s));
-    double bottom = top + 5 * line_h + 10 * s;
-    panel(cr, L, 40 * s, top, L.w - 40 * s, bottom);
-    int split = L.w / 2 + int(4 * s);
-    for (int i = 0; i < 5; i++) {
+    double bottom = top + lines * line_h + 10 * s;
+    panel(cr, L, 40 * s, top, L.screen_width - 40 * s, bottom);
+    int split = L.screen_width / 2 + int(4 * s);
+    for (int i = 0; i < lines; i++) {
         int y = int(top + 5 * s) + i * line_h;
-        text(cr, keys, lines[i][0], split - int(6 * s) - text_width(keys, lines[i][0]), y,
+        std::string pressed = keys_of(controls[i]);
+        text(cr, keys, pressed.c_str(), split - int(6 * s) - text_width(keys, pressed.c_str()), y,
              gold_light);
-        text(cr, keys, lines[i][1], split + int(6 * s), y, cream);
+        text(cr, keys, controls[i].action, split + int(6 * s), y, cream);
     }
     return bottom;
 }
@@ -41,7 +38,7 @@ static double controls(cairo_t* cr, const Layout& L, double top)
 static cairo_surface_t* title_screen(const Layout& L)
 {
     double s = L.s;
-    int cx = L.w / 2;
+    int cx = L.screen_width / 2;
     cairo_surface_t* picture = backdrop(L, 0.95);
     cairo_t* cr = cairo_create(picture);
     Font big = font(int(34 * s), true);
@@ -51,10 +48,12 @@ static cairo_surface_t* title_screen(const Layout& L)
     text_centred(cr, sub, "Draughts for two players", cx, y, cream);
     piece_row(cr, cx, y + text_height(sub) + 20 * s, 11 * s);
 
-    double bottom = controls(cr, L, 112 * s);
+    double bottom = legend(cr, L, 112 * s);
     Font press = font(int(std::lround(11 * s)), true);
-    text_centred(cr, press, "Press START (Esc on a keyboard)", cx, int(bottom + 14 * s),
-                 gold_light, rgb(0, 0, 0, 0.8));
+    const Control& menu = controls[CONTROL_START];
+    std::string start = std::string("Press ") + menu.button + " (" + menu.key + " on a keyboard)";
+    text_centred(cr, press, start.c_str(), cx, int(bottom + 14 * s), gold_light,
+                 rgb(0, 0, 0, 0.8));
     cairo_destroy(cr);
     return picture;
 }
@@ -64,17 +63,18 @@ static cairo_surface_t* title_screen(const Layout& L)
 static void gauge(cairo_t* cr, const Layout& L)
 {
     double s = L.s, rim = 3 * s;
-    double x0 = L.bar_x, y0 = L.bar_y, x1 = x0 + L.bar_w, y1 = y0 + L.bar_h;
+    int bar_w = loading_bar_steps * L.loading_w; // the bar at its fullest
+    double x0 = L.loading_x, y0 = L.loading_y, x1 = x0 + bar_w, y1 = y0 + L.loading_h;
     soft_round_box(cr, x0 - rim + s, y0 - rim + 2 * s, x1 + rim + s, y1 + rim + 2 * s, 2 * s,
                    2 * s, rgb(0, 0, 0, 0.6));
     round_box(cr, x0 - rim, y0 - rim, x1 + rim, y1 + rim, 2 * s);
     set_vertical(cr, y0 - rim, y1 + rim, gold_light, gold_dark);
     fill_outlined(cr, ink, std::max(1.0, 0.5 * s));
-    cairo_rectangle(cr, x0, y0, L.bar_w, L.bar_h);
+    cairo_rectangle(cr, x0, y0, bar_w, L.loading_h);
     set_vertical(cr, y0, y1, rgb(8, 14, 8), rgb(24, 34, 24));
     cairo_fill(cr);
     for (int i = 1; i < 8; i++)
-        cairo_rectangle(cr, x0 + L.bar_w * i / 8.0 - 0.5, y0 + 2 * s, 1, L.bar_h - 4 * s);
+        cairo_rectangle(cr, x0 + bar_w * i / 8.0 - 0.5, y0 + 2 * s, 1, L.loading_h - 4 * s);
     set_colour(cr, rgb(255, 255, 255, 0.08));
     cairo_fill(cr);
 }
@@ -82,13 +82,13 @@ static void gauge(cairo_t* cr, const Layout& L)
 static cairo_surface_t* loading(const Layout& L)
 {
     double s = L.s;
-    int cx = L.w / 2;
+    int cx = L.screen_width / 2;
     cairo_surface_t* picture = backdrop(L, 0.9);
     cairo_t* cr = cairo_create(picture);
     Font big = font(int(28 * s), true);
     title(cr, big, "Korvan", cx, int(12 * s));
     Font f = font(int(std::lround(13 * s)), true);
-    int words_y = int(L.bar_y - 8 * s - text_height(f));
+    int words_y = int(L.loading_y - 8 * s - text_height(f));
     text_centred(cr, f, "Loading...", cx, words_y, cream, rgb(0, 0, 0, 0.8));
     // The four kinds of unit, midway between the name and the words.
     piece_row(cr, cx, (12 * s + text_height(big) + words_y) / 2, 13 * s);

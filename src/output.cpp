@@ -118,7 +118,7 @@ void draw_field()
     draw_picture("cursor.png", board, square_x(cursor_x), square_y(cursor_y));
     if (winner)
         draw_picture(banner_picture(), board, banner_x, banner_y);
-    draw_loading_bar(bar_colour, 66);
+    draw_loading_bar(bar_colour, loading_bar_steps);
     flip();
     if (blit(board, screen, 0, 0) < 0)
         printf("Error: Couldn't load output: %s\n", SDL_GetError());

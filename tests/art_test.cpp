@@ -1,5 +1,5 @@
-// art_test.cpp: the drawn pictures of both layouts: the sizes their places on the screen need,
-// and that they differ where the player must tell them apart.
+// art_test.cpp: the drawn pictures of both layouts: the sizes their places in the game's layout
+// table need, and that they differ where the player must tell them apart.
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "layout_table.h"
+
+// Each layout's picture directory and the game's values for it.
 static const struct {
     const char* dir;
-    int w, h, place;
-} layouts[] = {{"320x240", 320, 240, 25}, {"800x600", 800, 600, 50}};
+    const Layout_values& values;
+} layouts[] = {{"320x240", small_layout_values}, {"800x600", large_layout_values}};
 
 using Picture = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -63,11 +66,12 @@ TEST(ArtTest, EveryPictureHasTheSizeOfItsPlaceOnTheScreen)
 {
     for (auto layout : layouts) {
         for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png"})
-            expect_size(layout.dir, name, layout.w, layout.h);
+            expect_size(layout.dir, name, layout.values.screen_width, layout.values.screen_height);
         for (const char* name : {"white.png", "black.png", "unit_1.png", "unit_2.png", "unit_3.png",
                                  "unit_4.png", "cursor.png", "unit.png"})
-            expect_size(layout.dir, name, layout.place, layout.place);
-        expect_size(layout.dir, "delete_text.png", layout.w, 20);
+            expect_size(layout.dir, name, layout.values.place_size, layout.values.place_size);
+        // It covers the status line.
+        expect_size(layout.dir, "delete_text.png", layout.values.info_text_w, layout.values.info_text_h);
         expect_size(layout.dir, "img/icon.bmp", 32, 32);
         // Both values of a configuration row have one size, so either covers the other.
         for (auto row : {std::pair{"singleplayer.png", "multiplayer.png"}, {"320x240.png", "800x600.png"},
@@ -80,6 +84,65 @@ TEST(ArtTest, EveryPictureHasTheSizeOfItsPlaceOnTheScreen)
         }
         for (const char* name : {"arrow.png", "mode.png", "resolution.png", "fullscreen.png", "exit.png"})
             EXPECT_TRUE(load(layout.dir, name)) << layout.dir << "/" << name;
+    }
+}
+
+TEST(ArtTest, EveryPictureTheGameLaysAtAPlaceOfTheTableLiesOnTheScreen)
+{
+    using V = Layout_values;
+    // Each picture with the table's values for its top-left corner; the arrow at each of its places.
+    static const struct {
+        const char* name;
+        int V::*x;
+        int V::*y;
+    } places[] = {
+        {"mode.png", &V::config_text_mode_x, &V::config_text_mode_y},
+        {"resolution.png", &V::config_text_resolution_x, &V::config_text_resolution_y},
+        {"fullscreen.png", &V::config_text_fullscreen_x, &V::config_text_fullscreen_y},
+        {"exit.png", &V::config_text_exit_x, &V::config_text_exit_y},
+        {"singleplayer.png", &V::config_text_player_x, &V::config_text_player_y},
+        {"level_3.png", &V::config_text_player_x, &V::config_text_player_y},
+        {"800x600.png", &V::config_text_resolution_info_x, &V::config_text_resolution_info_y},
+        {"off.png", &V::config_text_fullscreen_info_x, &V::config_text_fullscreen_info_y},
+        {"arrow.png", &V::menu_arrow_1_x, &V::menu_arrow_1_y},
+        {"arrow.png", &V::menu_arrow_2_x, &V::menu_arrow_2_y},
+        {"arrow.png", &V::menu_arrow_3_x, &V::menu_arrow_3_y},
+        {"arrow.png", &V::menu_arrow_4_x, &V::menu_arrow_4_y},
+        {"arrow.png", &V::menu_arrow_5_x, &V::menu_arrow_5_y},
+        {"arrow.png", &V::menu_arrow_6_x, &V::menu_arrow_6_y},
+        {"arrow.png", &V::config_arrow_x_mode, &V::config_arrow_y_mode},
+        {"arrow.png", &V::config_arrow_x_resolution, &V::config_arrow_y_resolution},
+        {"arrow.png", &V::config_arrow_x_fullscreen, &V::config_arrow_y_fullscreen},
+        {"arrow.png", &V::config_arrow_x_exit, &V::config_arrow_y_exit},
+        {"white_wins.png", &V::banner_x, &V::banner_y},
+        {"delete_text.png", &V::info_text_x, &V::info_text_y},
+    };
+    for (auto layout : layouts) {
+        const V& values = layout.values;
+        for (auto place : places) {
+            Picture picture = load(layout.dir, place.name);
+            if (!picture)
+                continue;
+            int x = values.*place.x, y = values.*place.y;
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + picture->w <= values.screen_width &&
+                        y + picture->h <= values.screen_height)
+                << layout.dir << "/" << place.name << " at (" << x << "," << y << ")";
+        }
+        // A row's value stands clear of its label.
+        static const struct {
+            const char* label;
+            int V::*label_x;
+            int V::*value_x;
+        } rows[] = {{"mode.png", &V::config_text_mode_x, &V::config_text_player_x},
+                    {"resolution.png", &V::config_text_resolution_x, &V::config_text_resolution_info_x},
+                    {"fullscreen.png", &V::config_text_fullscreen_x, &V::config_text_fullscreen_info_x}};
+        for (auto row : rows) {
+            Picture label = load(layout.dir, row.label);
+            if (label) {
+                EXPECT_LE(values.*row.label_x + label->w, values.*row.value_x)
+                    << layout.dir << "/" << row.label;
+            }
+        }
     }
 }
 
@@ -145,16 +208,12 @@ static double share_differing(const std::vector<SDL_Color>& a, const std::vector
 
 TEST(ArtTest, AComputerGamesPicturesFitTheirPlaces)
 {
-    const struct {
-        int banner_w, banner_h;
-    } banners[] = {{96, 52}, {170, 110}};
-    for (int i = 0; i < 2; i++) {
-        auto layout = layouts[i];
+    for (auto layout : layouts) {
         for (const char* name : {"mark_left.png", "mark_taken.png", "mark_step.png", "mark_capture.png"})
-            expect_size(layout.dir, name, layout.place, layout.place);
+            expect_size(layout.dir, name, layout.values.place_size, layout.values.place_size);
         for (const char* name : {"white_wins.png", "black_wins.png"})
-            expect_size(layout.dir, name, banners[i].banner_w, banners[i].banner_h);
-        expect_size(layout.dir, "exit_confirm.png", layout.w, layout.h);
+            expect_size(layout.dir, name, layout.values.banner_w, layout.values.banner_h);
+        expect_size(layout.dir, "exit_confirm.png", layout.values.screen_width, layout.values.screen_height);
         // The levels share the mode row's size with its other values.
         Picture single = load(layout.dir, "singleplayer.png");
         if (single)

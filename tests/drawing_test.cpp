@@ -43,7 +43,7 @@ TEST_F(DrawingTest, SquaresOffTheBoardDrawAndFlipNothing)
         draw_cursor(square.first, square.second, 2);
     }
     EXPECT_EQ(0, flips);
-    EXPECT_EQ(0, pixels_unlike(0, 0, 320, 240, "background.png"));
+    EXPECT_EQ(0, pixels_unlike(0, 0, screen_width, screen_height, "background.png"));
 }
 
 TEST_F(DrawingTest, DrawCursorDrawsTheCursorForKindOneAndTheMarkForAnyOther)
@@ -113,11 +113,11 @@ TEST_F(DrawingTest, BackgroundDrawsTheFullScreenPictureOfItsKindWithoutFlipping)
 {
     for (auto c : {std::pair{1, "title.png"}, {2, "background.png"}, {3, "loading.png"}}) {
         background(c.first);
-        EXPECT_EQ(0, pixels_unlike(0, 0, 320, 240, c.second)) << "kind " << c.first;
+        EXPECT_EQ(0, pixels_unlike(0, 0, screen_width, screen_height, c.second)) << "kind " << c.first;
     }
     background(4);
     background(0);
-    EXPECT_EQ(0, pixels_unlike(0, 0, 320, 240, "loading.png"));
+    EXPECT_EQ(0, pixels_unlike(0, 0, screen_width, screen_height, "loading.png"));
     EXPECT_EQ(0, flips);
 }
 
@@ -127,7 +127,9 @@ TEST_F(DrawingTest, OutputClearsTheStatusLineThenShowsTheTextWithTwoFlips)
         install_layout(width);
         background(2);
         std::vector<int> text_pixels;
-        on_flip = [&] { text_pixels.push_back(pixels_unlike(0, info_text_y, screen->w, 20, "delete_text.png")); };
+        on_flip = [&] {
+            text_pixels.push_back(pixels_unlike(0, info_text_y, info_text_w, info_text_h, "delete_text.png"));
+        };
         flips = 0;
         output("Choosed unit!");
         on_flip = nullptr;
@@ -138,7 +140,7 @@ TEST_F(DrawingTest, OutputClearsTheStatusLineThenShowsTheTextWithTwoFlips)
         EXPECT_STREQ("Choosed unit!", status_line);
         // White glyphs on a black box, left-aligned on the line.
         int white = 0, black = 0;
-        for (int y = info_text_y; y < info_text_y + 20; y++)
+        for (int y = info_text_y; y < info_text_y + info_text_h; y++)
             for (int x = 0; x < 40; x++) {
                 white += picture_at(x, y) == "?(255,255,255)";
                 black += picture_at(x, y) == "?(0,0,0)";
@@ -153,11 +155,12 @@ TEST_F(DrawingTest, OutputClearsTheStatusLineThenShowsTheTextWithTwoFlips)
 TEST_F(DrawingTest, EachMessageReplacesTheOneBefore)
 {
     output("You have already done your move!");
-    int long_message = pixels_unlike(0, info_text_y, 320, 20, "delete_text.png");
+    int long_message = pixels_unlike(0, info_text_y, info_text_w, info_text_h, "delete_text.png");
     output("Move unit!");
-    int short_message = pixels_unlike(0, info_text_y, 320, 20, "delete_text.png");
+    int short_message = pixels_unlike(0, info_text_y, info_text_w, info_text_h, "delete_text.png");
     EXPECT_LT(short_message, long_message);
-    EXPECT_EQ(0, pixels_unlike(200, info_text_y, 120, 20, "delete_text.png")) << "the old text is gone";
+    EXPECT_EQ(0, pixels_unlike(200, info_text_y, info_text_w - 200, info_text_h, "delete_text.png"))
+        << "the old text is gone";
 }
 
 TEST_F(DrawingTest, WithoutAFontTheStatusLineIsClearedAndShowsNoText)
@@ -166,6 +169,6 @@ TEST_F(DrawingTest, WithoutAFontTheStatusLineIsClearedAndShowsNoText)
     font = nullptr;
     output("Moved Unit!");
     EXPECT_EQ(2, flips);
-    EXPECT_EQ(0, pixels_unlike(0, info_text_y, 320, 20, "delete_text.png"));
+    EXPECT_EQ(0, pixels_unlike(0, info_text_y, info_text_w, info_text_h, "delete_text.png"));
     EXPECT_STREQ("Moved Unit!", status_line);
 }

@@ -118,24 +118,20 @@ static void write_plain_png(const std::string& path, const std::string& name, in
 
 void write_picture_set(const std::string& start_directory)
 {
-    struct Layout {
-        const char* directory;
-        int w, h, place, banner_w, banner_h;
-    };
-    for (Layout layout : {Layout{"img/320x240", 320, 240, 25, 96, 52},
-                          Layout{"img/800x600", 800, 600, 50, 170, 110}}) {
-        std::string dir = start_directory + "/" + layout.directory;
+    for (auto [directory, layout] : {std::pair{"img/320x240", &small_layout_values},
+                                     std::pair{"img/800x600", &large_layout_values}}) {
+        std::string dir = start_directory + "/" + directory;
         std::filesystem::create_directories(dir + "/img");
         for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png",
                                  "exit_confirm.png"})
-            write_plain_png(dir, name, layout.w, layout.h);
+            write_plain_png(dir, name, layout->screen_width, layout->screen_height);
         for (const char* name : {"white.png", "black.png", "unit_1.png", "unit_2.png", "unit_3.png",
                                  "unit_4.png", "cursor.png", "unit.png", "mark_left.png",
                                  "mark_taken.png", "mark_step.png", "mark_capture.png"})
-            write_plain_png(dir, name, layout.place, layout.place);
+            write_plain_png(dir, name, layout->place_size, layout->place_size);
         for (const char* name : {"white_wins.png", "black_wins.png"})
-            write_plain_png(dir, name, layout.banner_w, layout.banner_h);
-        write_plain_png(dir, "delete_text.png", layout.w, 20);
+            write_plain_png(dir, name, layout->banner_w, layout->banner_h);
+        write_plain_png(dir, "delete_text.png", layout->info_text_w, layout->info_text_h);
         write_plain_png(dir, "arrow.png", 10, 8);
         for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",
                                  "singleplayer.png", "multiplayer.png", "320x240.png",

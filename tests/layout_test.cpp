@@ -20,61 +20,29 @@ static std::string working_directory()
 
 using LayoutTest = Headless;
 
-TEST_F(LayoutTest, EachLayoutStoresItsWholeTable)
+// Each value of the layout table: its name, the game's global and its place in a layout.
+static const struct {
+    const char* name;
+    int* global;
+    int Layout_values::*value;
+} layout_rows[] = {
+#define LAYOUT_ROW(name, small, large) {#name, &name, &Layout_values::name},
+    LAYOUT_VALUES(LAYOUT_ROW)
+#undef LAYOUT_ROW
+};
+
+TEST_F(LayoutTest, EachSwitchStoresEveryValueOfTheNewLayout)
 {
-    struct Row {
-        const char* name;
-        int* global;
-        int small, large;
-    };
-    const Row rows[] = {
-        {"screen_width", &screen_width, 320, 800}, {"screen_height", &screen_height, 240, 600},
-        {"screen_depth", &screen_depth, 16, 16}, {"font_size", &font_size, 16, 16},
-        {"field_start_x", &field_start_x, 110, 200}, {"field_start_y", &field_start_y, 10, 100},
-        {"place_size", &place_size, 25, 50}, {"loading_x", &loading_x, 61, 152},
-        {"loading_y", &loading_y, 190, 475}, {"loading_w", &loading_w, 3, 7},
-        {"loading_h", &loading_h, 32, 80}, {"info_text_x", &info_text_x, 0, 0},
-        {"info_text_y", &info_text_y, 220, 575}, {"info_text_w", &info_text_w, 320, 800},
-        {"info_text_h", &info_text_h, 20, 20},
-        {"menu_arrow_1_x", &menu_arrow_1_x, 70, 240}, {"menu_arrow_1_y", &menu_arrow_1_y, 122, 325},
-        {"menu_arrow_2_x", &menu_arrow_2_x, 70, 240}, {"menu_arrow_2_y", &menu_arrow_2_y, 138, 358},
-        {"menu_arrow_3_x", &menu_arrow_3_x, 70, 240}, {"menu_arrow_3_y", &menu_arrow_3_y, 154, 385},
-        {"menu_arrow_4_x", &menu_arrow_4_x, 70, 240}, {"menu_arrow_4_y", &menu_arrow_4_y, 169, 410},
-        {"menu_arrow_5_x", &menu_arrow_5_x, 70, 240}, {"menu_arrow_5_y", &menu_arrow_5_y, 186, 440},
-        {"menu_arrow_6_x", &menu_arrow_6_x, 70, 240}, {"menu_arrow_6_y", &menu_arrow_6_y, 202, 495},
-        {"config_arrow_x_mode", &config_arrow_x_mode, 50, 125},
-        {"config_arrow_y_mode", &config_arrow_y_mode, 50, 130},
-        {"config_arrow_x_resolution", &config_arrow_x_resolution, 50, 125},
-        {"config_arrow_y_resolution", &config_arrow_y_resolution, 70, 160},
-        {"config_arrow_x_fullscreen", &config_arrow_x_fullscreen, 50, 125},
-        {"config_arrow_y_fullscreen", &config_arrow_y_fullscreen, 90, 190},
-        {"config_arrow_x_exit", &config_arrow_x_exit, 50, 125},
-        {"config_arrow_y_exit", &config_arrow_y_exit, 190, 500},
-        {"config_text_mode_x", &config_text_mode_x, 90, 160},
-        {"config_text_mode_y", &config_text_mode_y, 61, 135},
-        {"config_text_resolution_x", &config_text_resolution_x, 90, 160},
-        {"config_text_resolution_y", &config_text_resolution_y, 81, 165},
-        {"config_text_fullscreen_x", &config_text_fullscreen_x, 90, 160},
-        {"config_text_fullscreen_y", &config_text_fullscreen_y, 101, 195},
-        {"config_text_exit_x", &config_text_exit_x, 90, 160},
-        {"config_text_exit_y", &config_text_exit_y, 200, 505},
-        {"config_text_player_x", &config_text_player_x, 150, 480},
-        {"config_text_player_y", &config_text_player_y, 61, 135},
-        {"config_text_resolution_info_x", &config_text_resolution_info_x, 180, 480},
-        {"config_text_resolution_info_y", &config_text_resolution_info_y, 81, 160},
-        {"config_text_fullscreen_info_x", &config_text_fullscreen_info_x, 180, 480},
-        {"config_text_fullscreen_info_y", &config_text_fullscreen_info_y, 101, 190},
-    };
-    ASSERT_EQ(49u, sizeof rows / sizeof rows[0]);
     // 320 x 240, 800 x 600 and back: every call replaces every value.
     for (int width : {320, 800, 320}) {
-        for (const Row& row : rows)
+        for (auto row : layout_rows)
             *row.global = -1;
         ASSERT_EQ(0, chdir(start_directory.c_str()));
         screen_width = width == 800 ? 320 : 800;
         switch_resolution();
-        for (const Row& row : rows)
-            EXPECT_EQ(width == 800 ? row.large : row.small, *row.global) << row.name << " at " << width;
+        const Layout_values& layout = width == 800 ? large_layout_values : small_layout_values;
+        for (auto row : layout_rows)
+            EXPECT_EQ(layout.*row.value, *row.global) << row.name << " at " << width;
         EXPECT_EQ(start_directory + (width == 800 ? "/img/800x600" : "/img/320x240"), working_directory());
         ASSERT_NE(nullptr, screen);
         EXPECT_EQ(width, screen->w);
@@ -155,7 +123,7 @@ TEST_F(LayoutTest, ASwitchToAModeThatCannotBeSetGoesBackToTheLayoutInForce)
               "Conf: Back to 320 * 240\n",
               log);
     EXPECT_EQ(320, screen_width);
-    EXPECT_EQ(25, place_size);
+    EXPECT_EQ(small_layout_values.place_size, place_size);
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(320, screen->w);
     EXPECT_EQ(start_directory + "/img/320x240", working_directory());
