@@ -85,7 +85,7 @@ void start_up(int argument_count)
     read_computer_switch();
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
-        screen_width = 320;
+        start_in_large_layout();
     if (keyboard_on)
         check_picture_directory();
 

@@ -53,6 +53,12 @@ static void report_video_mode_failure()
            screen_depth, SDL_GetError());
 }
 
+void start_in_large_layout()
+{
+    // The switch goes away from the width it finds.
+    screen_width = 320;
+}
+
 void switch_resolution()
 {
     int had_screen = screen != NULL;

@@ -25,6 +25,10 @@ void remember_start_directory();
 // Goes back to the start directory from the picture directory, as a layout switch needs.
 void return_to_start_directory();
 
+// Before the first switch: the next one installs the 800 x 600 layout, as one command-line
+// argument asks.
+void start_in_large_layout();
+
 // Installs the other layout: 800 x 600 after 320 x 240, 320 x 240 after anything else.
 // Must be called from the start directory; leaves the working directory in the picture directory.
 void switch_resolution();
