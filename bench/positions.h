@@ -4,6 +4,12 @@
 #include "engine.h"
 #include "units.h"
 
+// The side to move as the game numbers it: 1 white, 2 black.
+inline int side_to_move(const Engine_position& position)
+{
+    return position.colour + 1;
+}
+
 // The new-game board, white to move.
 inline Engine_position new_game_position()
 {
