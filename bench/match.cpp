@@ -34,7 +34,6 @@
 
 #include "engine.h"
 #include "positions.h"
-#include "game.h"
 #include "search.h"
 
 namespace {
@@ -65,7 +64,7 @@ public:
     {
         stamp_++;
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         Engine_move best = moves[0];
         int best_score = 0;
         for (int d = 1; d <= depth; d++)
@@ -186,7 +185,8 @@ private:
             return standing;
         alpha = std::max(alpha, standing);
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = ordered(position, moves, generate_moves(&position, moves, ENGINE_CAPTURES), nullptr);
+        int count = ordered(position, moves,
+                            moves_in_reading_order(position, moves, ENGINE_CAPTURES), nullptr);
         int best = standing;
         for (int i = 0; i < count; i++) {
             Engine_position next = position;
@@ -222,7 +222,7 @@ private:
                 return score;
         }
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         if (count == 0)
             return -WIN + ply;
         ordered(position, moves, count, hit ? entry : nullptr);
@@ -348,7 +348,7 @@ std::vector<Opening> openings_of(unsigned seed, int count)
         bool ended = false;
         for (int ply = 0; ply < plies && !ended; ply++) {
             Engine_move moves[ENGINE_MOST_MOVES];
-            int moves_count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+            int moves_count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
             if (moves_count == 0)
                 ended = true;
             else
@@ -411,7 +411,7 @@ Game_end play(const Player& white, const Player& black, int measured_side, const
     int quiet = 0;
     for (int ply = opening.plies;; ply++) {
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         if (count == 0 || ply >= most_plies || quiet >= 40) {
             Game_end end = {count == 0 ? 3 - side_to_move(position) : 0, ply, position};
             report(white.name(), black.name(), end, quiet);

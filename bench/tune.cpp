@@ -92,7 +92,7 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
         int quiet_plies = 0, winner = 0;
         for (int ply = 0;; ply++) {
             Engine_move moves[ENGINE_MOST_MOVES];
-            int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+            int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
             if (count == 0) {
                 winner = 3 - side_to_move(position);
                 break;
@@ -346,7 +346,7 @@ int versus(const char* file_a, const char* file_b, int openings, long work)
             bool even = true;
             for (int ply = 0; ply < plies; ply++) {
                 Engine_move moves[ENGINE_MOST_MOVES];
-                int count = generate_moves(&start, moves, ENGINE_ALL_MOVES);
+                int count = moves_in_reading_order(start, moves, ENGINE_ALL_MOVES);
                 make_move(&start, moves[random() % unsigned(count)]);
             }
             even = start.men_count[0] + start.kings_count[0] ==
