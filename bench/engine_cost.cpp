@@ -399,7 +399,9 @@ Arm_count count_on_arm(const std::string& program, int level, const char* rows, 
     int from = 0, to = 0, score = 0, found = 0;
     sscanf(with.answer.c_str(), "%d %d %d %d %d %ld %ld", &from, &to, &count.depth, &score, &found,
            &count.nodes, &count.work);
-    Engine_move move = {(unsigned char)from, (unsigned char)to, 0};
+    Engine_move move = {};
+    move.from = from & 31;
+    move.to = to & 31;
     count.move = found ? move_text(move) : "none";
     return count;
 }

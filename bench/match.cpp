@@ -34,7 +34,6 @@
 
 #include "engine.h"
 #include "positions.h"
-#include "game.h"
 #include "search.h"
 
 namespace {
@@ -65,7 +64,7 @@ public:
     {
         stamp_++;
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         Engine_move best = moves[0];
         int best_score = 0;
         for (int d = 1; d <= depth; d++)
@@ -106,36 +105,33 @@ private:
 
     uint64_t key_of(const Engine_position& position) const
     {
-        uint64_t key = position.side == 2 ? side_key_ : 0;
-        for (int y = 1; y <= 8; y++)
-            for (int x = 1 + y % 2; x <= 8; x += 2) {
-                int square = engine_square(x, y);
-                key ^= keys_[position.square[square]][square];
-            }
+        uint64_t key = side_to_move(position) == 2 ? side_key_ : 0;
+        for (int square = 0; square < ENGINE_SQUARES; square++)
+            key ^= keys_[unit_on(&position, square)][square];
         return key;
     }
 
     int evaluate(const Engine_position& position) const
     {
         int score[3] = {0, 0, 0}, units[3] = {0, 0, 0};
-        for (int y = 1; y <= 8; y++)
-            for (int x = 1 + y % 2; x <= 8; x += 2) {
-                int code = position.square[engine_square(x, y)];
-                if (code == EMPTY)
-                    continue;
-                int side = code <= WHITE_KING ? 1 : 2;
-                units[side]++;
-                if (code == WHITE_KING || code == BLACK_KING) {
-                    score[side] += KING;
-                    continue;
-                }
-                score[side] += MAN;
-                if (!material_only_) {
-                    int rows = side == 1 ? y - 1 : 8 - y;
-                    score[side] += 3 * rows + (rows == 0 ? 6 : 0);
-                }
+        for (int square = 0; square < ENGINE_SQUARES; square++) {
+            int code = unit_on(&position, square);
+            if (code == EMPTY)
+                continue;
+            int side = code <= WHITE_KING ? 1 : 2;
+            units[side]++;
+            if (code == WHITE_KING || code == BLACK_KING) {
+                score[side] += KING;
+                continue;
             }
-        int own = position.side, other = 3 - own;
+            score[side] += MAN;
+            if (!material_only_) {
+                int y = engine_y(square);
+                int rows = side == 1 ? y - 1 : 8 - y;
+                score[side] += 3 * rows + (rows == 0 ? 6 : 0);
+            }
+        }
+        int own = side_to_move(position), other = 3 - own;
         if (units[own] == 0)
             return -WIN;
         return score[own] - score[other];
@@ -150,9 +146,8 @@ private:
         make_move(&after, move);
         int value = 0;
         for (int square = 0; square < ENGINE_SQUARES; square++) {
-            int before = position.square[square];
-            if (before >= WHITE_MAN && before <= BLACK_KING && square != move.from &&
-                after.square[square] == EMPTY)
+            int before = unit_on(&position, square);
+            if (before != EMPTY && square != int(move.from) && unit_on(&after, square) == EMPTY)
                 value += before == WHITE_KING || before == BLACK_KING ? KING : MAN;
         }
         return value;
@@ -190,7 +185,8 @@ private:
             return standing;
         alpha = std::max(alpha, standing);
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = ordered(position, moves, generate_moves(&position, moves, 1), nullptr);
+        int count = ordered(position, moves,
+                            moves_in_reading_order(position, moves, ENGINE_CAPTURES), nullptr);
         int best = standing;
         for (int i = 0; i < count; i++) {
             Engine_position next = position;
@@ -226,7 +222,7 @@ private:
                 return score;
         }
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         if (count == 0)
             return -WIN + ply;
         ordered(position, moves, count, hit ? entry : nullptr);
@@ -251,8 +247,8 @@ private:
         else if (stored < -WIN + 1000)
             stored -= ply;
         *entry = {key, stamp_, stored, (signed char)depth,
-                  (unsigned char)(best >= beta ? 1 : best <= original_alpha ? 2 : 0), chosen.from,
-                  chosen.to};
+                  (unsigned char)(best >= beta ? 1 : best <= original_alpha ? 2 : 0),
+                  (unsigned char)chosen.from, (unsigned char)chosen.to};
         return best;
     }
 };
@@ -284,13 +280,11 @@ int greedy_value(const Engine_position& position, Engine_move move)
     Engine_position after = position;
     make_move(&after, move);
     int value = 0;
-    for (int y = 1; y <= 8; y++)
-        for (int x = 1; x <= 8; x++) {
-            int square = engine_square(x, y);
-            int before = position.square[square];
-            if (before != EMPTY && after.square[square] == EMPTY && square != move.from)
-                value += before == WHITE_KING || before == BLACK_KING ? 3 : 1;
-        }
+    for (int square = 0; square < ENGINE_SQUARES; square++) {
+        int before = unit_on(&position, square);
+        if (before != EMPTY && unit_on(&after, square) == EMPTY && square != int(move.from))
+            value += before == WHITE_KING || before == BLACK_KING ? 3 : 1;
+    }
     return value;
 }
 
@@ -334,13 +328,7 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
 
 int units_of(const Engine_position& position, int side)
 {
-    int units = 0;
-    for (int square = 0; square < ENGINE_SQUARES; square++) {
-        int code = position.square[square];
-        if (code >= WHITE_MAN && code <= BLACK_KING && (code <= WHITE_KING ? 1 : 2) == side)
-            units++;
-    }
-    return units;
+    return position.men_count[side - 1] + position.kings_count[side - 1];
 }
 
 struct Opening {
@@ -360,15 +348,17 @@ std::vector<Opening> openings_of(unsigned seed, int count)
         bool ended = false;
         for (int ply = 0; ply < plies && !ended; ply++) {
             Engine_move moves[ENGINE_MOST_MOVES];
-            int moves_count = generate_moves(&position, moves, 0);
+            int moves_count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
             if (moves_count == 0)
                 ended = true;
             else
                 make_move(&position,
                           moves[std::uniform_int_distribution<int>(0, moves_count - 1)(random)]);
         }
-        std::string text(reinterpret_cast<const char*>(position.square), ENGINE_SQUARES);
-        text += char(position.side);
+        std::string text;
+        for (unsigned int bits : {position.men[0], position.men[1], position.kings[0],
+                                  position.kings[1], unsigned(position.colour)})
+            text += std::to_string(bits) + " ";
         if (ended || units_of(position, 1) != units_of(position, 2) || !seen.insert(text).second)
             continue;
         openings.push_back({position, plies});
@@ -396,8 +386,7 @@ void report(const std::string& white, const std::string& black, const Game_end& 
         return;
     int units[5] = {0, 0, 0, 0, 0};
     for (int square = 0; square < ENGINE_SQUARES; square++)
-        if (end.last.square[square] >= WHITE_MAN && end.last.square[square] <= BLACK_KING)
-            units[end.last.square[square]]++;
+        units[unit_on(&end.last, square)]++;
     fprintf(stderr,
             "%s - %s: %s after %d plies (%s); white %d men %d kings, black %d men %d kings\n",
             white.c_str(), black.c_str(),
@@ -422,14 +411,14 @@ Game_end play(const Player& white, const Player& black, int measured_side, const
     int quiet = 0;
     for (int ply = opening.plies;; ply++) {
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0);
+        int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
         if (count == 0 || ply >= most_plies || quiet >= 40) {
-            Game_end end = {count == 0 ? 3 - position.side : 0, ply, position};
+            Game_end end = {count == 0 ? 3 - side_to_move(position) : 0, ply, position};
             report(white.name(), black.name(), end, quiet);
             return end;
         }
-        const Player& mover = position.side == 1 ? white : black;
-        bool measured = position.side == measured_side && mover.kind == computer;
+        const Player& mover = side_to_move(position) == 1 ? white : black;
+        bool measured = side_to_move(position) == measured_side && mover.kind == computer;
         Engine_move move =
             choose(mover, position, moves, count, random, referee, measured ? counts : nullptr);
         if (measured && samples)
@@ -489,21 +478,21 @@ std::string move_text(Engine_move move)
 // The position turned half round with the colours swapped, so that black is to move.
 Sample as_black(const Sample& sample)
 {
-    if (sample.position.side == 2)
+    if (side_to_move(sample.position) == 2)
         return sample;
     Sample turned = sample;
     auto turn = [](int square) {
         return engine_square(9 - engine_x(square), 9 - engine_y(square));
     };
-    for (int y = 1; y <= 8; y++)
-        for (int x = 1; x <= 8; x++) {
-            int code = sample.position.square[engine_square(x, y)];
-            static const int swapped[5] = {EMPTY, BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING};
-            turned.position.square[turn(engine_square(x, y))] = (signed char)swapped[code];
-        }
-    turned.position.side = 2;
-    turned.move.from = (unsigned char)turn(sample.move.from);
-    turned.move.to = (unsigned char)turn(sample.move.to);
+    static const int swapped[5] = {EMPTY, BLACK_MAN, BLACK_KING, WHITE_MAN, WHITE_KING};
+    int board[9][9] = {};
+    for (int square = 0; square < ENGINE_SQUARES; square++) {
+        int to = turn(square);
+        board[engine_x(to)][engine_y(to)] = swapped[unit_on(&sample.position, square)];
+    }
+    set_position(&turned.position, board, 2);
+    turned.move.from = turn(sample.move.from) & 31;
+    turned.move.to = turn(sample.move.to) & 31;
     return turned;
 }
 
@@ -518,7 +507,7 @@ void print_blunder(int level, const Sample& sample, Engine_move best, int best_s
     const char* separator = "";
     for (int y = 1; y <= 8; y++)
         for (int x = 1; x <= 8; x++) {
-            int code = black.position.square[engine_square(x, y)];
+            int code = unit_on(&black.position, engine_square(x, y));
             if (code != EMPTY) {
                 printf("%s{%d, %d, %s}", separator, x, y, names[code]);
                 separator = ", ";

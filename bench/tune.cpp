@@ -57,11 +57,12 @@ namespace {
 bool quiet(const Engine_position& position)
 {
     Engine_move moves[ENGINE_MOST_MOVES];
-    if (generate_moves(&position, moves, 1))
+    if (generate_moves(&position, moves, ENGINE_CAPTURES))
         return false;
+    // The other side to move, for its captures only: its hash words are left as they were.
     Engine_position other = position;
-    other.side = 3 - other.side;
-    return generate_moves(&other, moves, 1) == 0;
+    other.colour ^= 1;
+    return generate_moves(&other, moves, ENGINE_CAPTURES) == 0;
 }
 
 std::string rows_of(const Engine_position& position)
@@ -69,7 +70,7 @@ std::string rows_of(const Engine_position& position)
     std::string rows;
     for (int y = 1; y <= 8; y++)
         for (int x = 1; x <= 8; x++)
-            rows += char('0' + position.square[engine_square(x, y)]);
+            rows += char('0' + unit_on(&position, engine_square(x, y)));
     return rows;
 }
 
@@ -91,9 +92,9 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
         int quiet_plies = 0, winner = 0;
         for (int ply = 0;; ply++) {
             Engine_move moves[ENGINE_MOST_MOVES];
-            int count = generate_moves(&position, moves, 0);
+            int count = moves_in_reading_order(position, moves, ENGINE_ALL_MOVES);
             if (count == 0) {
-                winner = 3 - position.side;
+                winner = 3 - side_to_move(position);
                 break;
             }
             if (ply >= ply_limit || quiet_plies >= quiet_limit)
@@ -103,7 +104,8 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
                 move = moves[random() % unsigned(count)];
             } else {
                 if (ply >= opening + 2 && quiet(position))
-                    positions.push_back(rows_of(position) + " " + char('0' + position.side));
+                    positions.push_back(rows_of(position) + " " +
+                                        char('0' + side_to_move(position)));
                 Search_result result;
                 search(&result, &position, settings);
                 move = result.move;
@@ -123,7 +125,7 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
 }
 
 struct Sample {
-    Engine_board board;
+    Engine_position position;
     float result;
 };
 
@@ -134,8 +136,8 @@ double error_of(double scale)
 {
     double sum = 0;
     for (const Sample& sample : samples) {
-        int score = evaluate(&sample.board);
-        if (sample.board.side)
+        int score = evaluate(&sample.position);
+        if (sample.position.colour)
             score = -score;
         double expected = 1 / (1 + std::exp(-scale * score));
         sum += (sample.result - expected) * (sample.result - expected);
@@ -212,9 +214,8 @@ int fit(const char* file, int passes, int bound)
     int side;
     float result;
     while (fscanf(in, "%70s %d %f", rows, &side, &result) == 3) {
-        Engine_position position = position_of(rows, side);
         Sample sample;
-        set_board(&sample.board, &position);
+        sample.position = position_of(rows, side);
         sample.result = result;
         samples.push_back(sample);
     }
@@ -345,14 +346,11 @@ int versus(const char* file_a, const char* file_b, int openings, long work)
             bool even = true;
             for (int ply = 0; ply < plies; ply++) {
                 Engine_move moves[ENGINE_MOST_MOVES];
-                int count = generate_moves(&start, moves, 0);
+                int count = moves_in_reading_order(start, moves, ENGINE_ALL_MOVES);
                 make_move(&start, moves[random() % unsigned(count)]);
             }
-            int units[5] = {0, 0, 0, 0, 0};
-            for (int square = 0; square < ENGINE_SQUARES; square++)
-                if (start.square[square] >= WHITE_MAN && start.square[square] <= BLACK_KING)
-                    units[start.square[square]]++;
-            even = units[1] + units[2] == units[3] + units[4];
+            even = start.men_count[0] + start.kings_count[0] ==
+                   start.men_count[1] + start.kings_count[1];
             if (even)
                 break;
         }
@@ -361,13 +359,13 @@ int versus(const char* file_a, const char* file_b, int openings, long work)
             int quiet_plies = 0, winner = 0;
             for (int ply = 0;; ply++) {
                 Engine_move moves[ENGINE_MOST_MOVES];
-                if (generate_moves(&position, moves, 0) == 0) {
-                    winner = 3 - position.side;
+                if (generate_moves(&position, moves, ENGINE_ALL_MOVES) == 0) {
+                    winner = 3 - side_to_move(position);
                     break;
                 }
                 if (ply >= 150 || quiet_plies >= 40)
                     break;
-                use_weights(weights[position.side == a_side ? 0 : 1]);
+                use_weights(weights[side_to_move(position) == a_side ? 0 : 1]);
                 Search_result result;
                 search(&result, &position, settings);
                 quiet_plies = result.move.taken ? 0 : quiet_plies + 1;

@@ -2,66 +2,60 @@
 // one. Plain arithmetic: no SDL, and nothing of the game's globals is written.
 #pragma once
 
-// A square of the position is a mailbox index: two border rows and columns around the board
-// let a man look two squares ahead and a king walk to the edge without a bounds test.
-enum { ENGINE_WIDTH = 12, ENGINE_SQUARES = 144, ENGINE_OFF_BOARD = 7 };
+// A square of the position is one of the 32 playable squares, bit 4 * (y - 1) + (x - 1) / 2 of a
+// word for board square (x, y), so that a row is four bits.
+enum { ENGINE_SQUARES = 32 };
 
 // The most moves a side can have. A loaded save may hold more than twelve units a side: k kings
 // have at most k * 13 targets and only 32 - k empty squares to go to, never more than 247.
 enum { ENGINE_MOST_MOVES = 256 };
 
-// The board by unit code (0 to 4, ENGINE_OFF_BOARD around it) and the side to move: 1 white,
-// 2 black.
+// The position: each colour's men and kings as bit boards (colour 0 white, 1 black), the colour
+// to move, two independent hash words of the units and the colour to move, kept up to date by
+// every move, and the units counted by kind. Each bit board fits one register of a 32-bit
+// processor.
 struct Engine_position {
-    signed char square[ENGINE_SQUARES];
-    int side;
+    unsigned int men[2], kings[2];
+    unsigned int key, lock;
+    unsigned char colour;
+    unsigned char men_count[2], kings_count[2];
 };
 
-// One move: the unit's square, the target square and how many units it takes.
+// One move: the unit's square, the target square, the units it takes and what they are worth to
+// the move order (2 a man, 5 a king); crowned 1 when a man reaches its far row. One word, copied
+// as one.
 struct Engine_move {
-    unsigned char from, to;
-    unsigned char taken;
+    unsigned int from : 5, to : 5, taken : 5, gain : 7, crowned : 1;
 };
 
-// Square index of board square (x, y), 1 to 8; and back.
+// The square of board square (x, y), 1 to 8; -1 for a white square, where no unit stands, or one
+// off the board. And back.
 int engine_square(int x, int y);
 int engine_x(int square);
 int engine_y(int square);
 
-// The position of a board of unit codes, field[x][y] as the game keeps it, with the side to move.
+// The position of a board of unit codes, field[x][y] as the game keeps it, with the side to
+// move: 1 white, 2 black.
 void set_position(Engine_position* position, const int board[9][9], int side);
 
-// Every move the side to move may make; returns their number. Captures only when only_captures.
-int generate_moves(const Engine_position* position, Engine_move* moves, int only_captures);
+// The unit code (units.h) on a square; EMPTY on one that is not a square of the position.
+int unit_on(const Engine_position* position, int square);
+
+// What generate_moves lists.
+enum { ENGINE_ALL_MOVES = 0, ENGINE_CAPTURES = 1, ENGINE_CAPTURES_AND_CROWNINGS = 2 };
+
+// The moves of the side to move, in a fixed order: men's captures, then men's steps, then the
+// kings' moves, each by square. Returns their number; *steps (when given) grows by the squares
+// the kings looked along.
+int generate_moves(const Engine_position* position, Engine_move* moves, int which,
+                   long* steps = 0);
 
 // 1 when the side to move has a unit that can move.
 int can_move(const Engine_position* position);
 
-// 1 when the move takes a man to its far row, where it is crowned.
-int crowns(const Engine_position* position, Engine_move move);
-
-// Carries the move out: the unit goes, what it passes is taken, a man on the far row is
-// crowned, and the other side is to move.
+// Carries the move out: the unit goes, what it passes is taken, a man on the far row is crowned,
+// the hash words and counts follow, and the other side is to move.
 void make_move(Engine_position* position, Engine_move move);
-
-// The search's own copy of a position: the 32 playable squares as the bits of a word, bit
-// 4 * (y - 1) + (x - 1) / 2 for square (x, y), so that a row is four bits. Colour 0 is white,
-// 1 black. It carries two hash words of its own, kept up to date by every move, and its units
-// counted by kind. Each bit board fits one register of a 32-bit processor.
-enum { BOARD_SQUARES = 32 };
-
-struct Engine_board {
-    unsigned int men[2], kings[2];
-    unsigned int key, lock;         // two independent hash words of units and side
-    unsigned char side;             // the colour to move
-    unsigned char men_count[2], kings_count[2];
-};
-
-// A move on the board: bit squares, the units it takes and what they are worth to the move
-// order (2 a man, 5 a king); crowned 1 when a man reaches its far row. One word, copied as one.
-struct Board_move {
-    unsigned int from : 5, to : 5, taken : 5, gain : 7, crowned : 1;
-};
 
 // One diagonal step of every bit of a set, up the rows (white's men's way) or down them (black's),
 // to the right (x + 1) or left: the masks keep a square from wrapping round to the other edge.
@@ -88,24 +82,3 @@ inline int lowest_bit(unsigned int bits)
 {
     return lowest_bit_squares[((bits & (0u - bits)) * 0x077CB531u) >> 27];
 }
-
-// What board_moves lists.
-enum { BOARD_ALL_MOVES = 0, BOARD_CAPTURES = 1, BOARD_CAPTURES_AND_CROWNINGS = 2 };
-
-// The bit square of a mailbox square, -1 off the playable squares; and back.
-int board_bit(int square);
-int board_square(int bit);
-
-// The board of a position, hash words included.
-void set_board(Engine_board* board, const Engine_position* position);
-
-// The moves of the side to move, in a fixed order: men's moves before kings', by square.
-// Returns their number; *steps (when given) grows by the squares the kings looked along.
-int board_moves(const Engine_board* board, Board_move* moves, int which, long* steps);
-
-// Carries the move out: what it passes is taken, a man on the far row is crowned, the hash
-// words and counts follow, and the other side is to move.
-void make_board_move(Engine_board* board, Board_move move);
-
-// The same move as the rules code has it.
-Engine_move engine_move(Board_move move);

@@ -44,7 +44,7 @@ static int unit_tables[4][4][256];
 // The units of a byte.
 static unsigned char units_in_byte[256];
 // The squares from which a man of each colour could be stopped on its way to the far row.
-static unsigned int stopping_squares[2][BOARD_SQUARES];
+static unsigned int stopping_squares[2][ENGINE_SQUARES];
 // How much of the early weights counts, in 64ths, by the units on the board.
 static int early_share[33];
 static int tables_ready;
@@ -94,10 +94,10 @@ static void build_tables()
     }
     // A white man on (x, y) is stopped by a unit ahead of it on a row y + d, within d + 1
     // columns; black's the same turned round.
-    for (int bit = 0; bit < BOARD_SQUARES; bit++) {
+    for (int bit = 0; bit < ENGINE_SQUARES; bit++) {
         int x = 2 * (bit % 4) + (bit / 4 % 2 ? 1 : 2), y = bit / 4 + 1;
         unsigned int squares = 0;
-        for (int other = 0; other < BOARD_SQUARES; other++) {
+        for (int other = 0; other < ENGINE_SQUARES; other++) {
             int ox = 2 * (other % 4) + (other / 4 % 2 ? 1 : 2), oy = other / 4 + 1;
             int ahead = oy - y, across = ox > x ? ox - x : x - ox;
             if (ahead > 0 && across <= ahead + 1)
@@ -105,9 +105,9 @@ static void build_tables()
         }
         stopping_squares[0][bit] = squares;
     }
-    for (int bit = 0; bit < BOARD_SQUARES; bit++) {
+    for (int bit = 0; bit < ENGINE_SQUARES; bit++) {
         unsigned int turned = 0;
-        for (int other = 0; other < BOARD_SQUARES; other++)
+        for (int other = 0; other < ENGINE_SQUARES; other++)
             if (stopping_squares[0][31 - bit] & (1u << other))
                 turned |= 1u << (31 - other);
         stopping_squares[1][bit] = turned;
@@ -137,12 +137,12 @@ static int table_sum(const int (*table)[256], unsigned int bits)
 }
 
 // The men of the colour that nothing stops on their way to the far row, by rows to go.
-static int runaway_men(const Engine_board* board, int colour)
+static int runaway_men(const Engine_position* position, int colour)
 {
     const int* w = evaluation_weights;
-    unsigned int others = board->men[1 - colour] | board->kings[1 - colour];
+    unsigned int others = position->men[1 - colour] | position->kings[1 - colour];
     // Men with one to four rows to go.
-    unsigned int men = board->men[colour] & (colour ? 0x000FFFF0u : 0x0FFFF000u);
+    unsigned int men = position->men[colour] & (colour ? 0x000FFFF0u : 0x0FFFF000u);
     int bonus = 0;
     while (men) {
         int bit = lowest_bit(men);
@@ -152,7 +152,7 @@ static int runaway_men(const Engine_board* board, int colour)
             bonus += w[WEIGHT_RUNAWAY + rows_to_go - 1];
         }
     }
-    if (bonus && board->kings[1 - colour])
+    if (bonus && position->kings[1 - colour])
         bonus = bonus * w[WEIGHT_RUNAWAY_KINGS] / 16;
     return bonus;
 }
@@ -179,37 +179,39 @@ static int king_room(unsigned int kings, unsigned int empty)
            shut_in * packed(w[WEIGHT_KING_SHUT_IN], w[WEIGHT_KING_SHUT_IN]);
 }
 
-int evaluate(const Engine_board* board)
+int evaluate(const Engine_position* position)
 {
     if (!tables_ready)
         build_tables();
     const int* w = evaluation_weights;
-    int side = board->side;
-    int own_units = board->men_count[side] + board->kings_count[side];
-    int other_units = board->men_count[1 - side] + board->kings_count[1 - side];
+    int side = position->colour;
+    int own_units = position->men_count[side] + position->kings_count[side];
+    int other_units = position->men_count[1 - side] + position->kings_count[1 - side];
     if (!own_units)
         return -ENGINE_WIN;
     if (!other_units)
         return ENGINE_WIN;
-    unsigned int white = board->men[0] | board->kings[0], black = board->men[1] | board->kings[1];
+    unsigned int white = position->men[0] | position->kings[0];
+    unsigned int black = position->men[1] | position->kings[1];
     unsigned int empty = ~(white | black);
 
-    int sum = table_sum(unit_tables[0], board->men[0]) + table_sum(unit_tables[2], board->men[1]);
-    if (board->kings[0])
-        sum += table_sum(unit_tables[1], board->kings[0]) + king_room(board->kings[0], empty);
-    if (board->kings[1])
-        sum += table_sum(unit_tables[3], board->kings[1]) - king_room(board->kings[1], empty);
+    int sum =
+        table_sum(unit_tables[0], position->men[0]) + table_sum(unit_tables[2], position->men[1]);
+    if (position->kings[0])
+        sum += table_sum(unit_tables[1], position->kings[0]) + king_room(position->kings[0], empty);
+    if (position->kings[1])
+        sum += table_sum(unit_tables[3], position->kings[1]) - king_room(position->kings[1], empty);
     int early = (int)(((unsigned int)sum + 32768u) & 0xFFFFu) - 32768;
     int late = (sum - early) / 65536;
     int units = own_units + other_units;
     int share = early_share[units];
     int score = (early * share + late * (64 - share)) / 64;
 
-    score += runaway_men(board, 0) - runaway_men(board, 1);
+    score += runaway_men(position, 0) - runaway_men(position, 1);
 
     // The side ahead trades down: the same lead counts for more on an emptier board.
-    int lead = 2 * (board->men_count[0] - board->men_count[1]) +
-               5 * (board->kings_count[0] - board->kings_count[1]);
+    int lead = 2 * (position->men_count[0] - position->men_count[1]) +
+               5 * (position->kings_count[0] - position->kings_count[1]);
     if (units < 24)
         score += lead * w[WEIGHT_TRADE] * (24 - units) / 8;
 
@@ -219,7 +221,7 @@ int evaluate(const Engine_board* board)
 
     // The other side's men that can take one of ours: the move saves one, seldom two.
     unsigned int own = side ? black : white;
-    unsigned int other_men = board->men[1 - side];
+    unsigned int other_men = position->men[1 - side];
     unsigned int threatened =
         side ? (step_up_right(other_men) & own & step_down_left(empty)) |
                    (step_up_left(other_men) & own & step_down_right(empty))

@@ -9,7 +9,7 @@ enum { ENGINE_WIN = 30000 };
 
 // The side to move's view of the board; -ENGINE_WIN when it has no unit left, ENGINE_WIN when
 // the other side has none.
-int evaluate(const Engine_board* board);
+int evaluate(const Engine_position* position);
 
 // The evaluation's weights, in points, by white's view (black's are the same turned half round):
 // each man and king by its square, early and late in the game; the men on the home row as a

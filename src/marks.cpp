@@ -73,7 +73,7 @@ void mark_reachable(int x, int y, Mark_changes* changes)
         Engine_position position;
         set_position(&position, field, 1);
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0);
+        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
         int from = engine_square(x, y);
         for (int i = 0; i < count; i++)
             if (moves[i].from == from)

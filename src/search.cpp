@@ -36,10 +36,10 @@ enum { DELTA_MARGIN = 150 };
 
 static long nodes, node_limit, work, work_limit;
 static int stopped;
-static Board_move move_lists[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
+static Engine_move move_lists[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
 static int move_keys[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
-static Board_move killers[MOST_PLIES][2];
-static int history[2][BOARD_SQUARES][BOARD_SQUARES];
+static Engine_move killers[MOST_PLIES][2];
+static int history[2][ENGINE_SQUARES][ENGINE_SQUARES];
 
 // Level 1 looks two plies ahead and at the captures that follow, within 1,000 positions: quick,
 // and beatable. Levels 2 and 3 search as deep as their work allows: 400,000 and 4,000,000 units,
@@ -75,17 +75,17 @@ static int counted_node()
     return !stopped;
 }
 
-static int same_move(Board_move a, Board_move b)
+static int same_move(Engine_move a, Engine_move b)
 {
     return a.from == b.from && a.to == b.to;
 }
 
-static void order_moves(const Engine_board* board, const Board_move* moves, int count, int* keys,
-                        int ply, int table_from, int table_to)
+static void order_moves(const Engine_position* position, const Engine_move* moves, int count,
+                        int* keys, int ply, int table_from, int table_to)
 {
-    const int (*side_history)[BOARD_SQUARES] = history[board->side];
+    const int (*side_history)[ENGINE_SQUARES] = history[position->colour];
     for (int i = 0; i < count; i++) {
-        Board_move move = moves[i];
+        Engine_move move = moves[i];
         int key;
         if (move.from == table_from && move.to == table_to)
             key = TABLE_MOVE_KEY;
@@ -104,7 +104,7 @@ static void order_moves(const Engine_board* board, const Board_move* moves, int 
 }
 
 // Brings the best-ordered of the moves from index on to index; past the first few, the next.
-static void pick_next(Board_move* moves, int* keys, int count, int index)
+static void pick_next(Engine_move* moves, int* keys, int count, int index)
 {
     if (index >= PICKED_BEST_FIRST)
         return;
@@ -114,7 +114,7 @@ static void pick_next(Board_move* moves, int* keys, int count, int index)
         if (keys[i] > keys[best])
             best = i;
     if (best != index) {
-        Board_move move = moves[best];
+        Engine_move move = moves[best];
         moves[best] = moves[index];
         moves[index] = move;
         int key = keys[best];
@@ -123,19 +123,19 @@ static void pick_next(Board_move* moves, int* keys, int count, int index)
     }
 }
 
-static void reward(const Engine_board* board, Board_move move, int depth, int ply)
+static void reward(const Engine_position* position, Engine_move move, int depth, int ply)
 {
     if (ply < MOST_PLIES && !same_move(move, killers[ply][0])) {
         killers[ply][1] = killers[ply][0];
         killers[ply][0] = move;
     }
-    int* entry = &history[board->side][move.from][move.to];
+    int* entry = &history[position->colour][move.from][move.to];
     *entry += depth * depth;
     if (*entry > HISTORY_MOST) {
-        work += 2 * BOARD_SQUARES * BOARD_SQUARES;
+        work += 2 * ENGINE_SQUARES * ENGINE_SQUARES;
         for (int side = 0; side < 2; side++)
-            for (int from = 0; from < BOARD_SQUARES; from++)
-                for (int to = 0; to < BOARD_SQUARES; to++)
+            for (int from = 0; from < ENGINE_SQUARES; from++)
+                for (int to = 0; to < ENGINE_SQUARES; to++)
                     history[side][from][to] /= 2;
     }
 }
@@ -156,12 +156,12 @@ static int from_table(int score, int ply)
 }
 
 // Captures and crownings only, until none is left or the side to move would rather stand.
-static int quiesce(const Engine_board* board, int alpha, int beta, int ply, int quiesce_ply)
+static int quiesce(const Engine_position* position, int alpha, int beta, int ply, int quiesce_ply)
 {
     if (!counted_node())
         return 0;
-    int standing = evaluate(board);
-    work += (board->kings[0] ? KING_ROOM_WORK : 0) + (board->kings[1] ? KING_ROOM_WORK : 0);
+    int standing = evaluate(position);
+    work += (position->kings[0] ? KING_ROOM_WORK : 0) + (position->kings[1] ? KING_ROOM_WORK : 0);
     if (standing == -ENGINE_WIN)
         return -ENGINE_WIN + ply;
     if (standing == ENGINE_WIN)
@@ -170,20 +170,20 @@ static int quiesce(const Engine_board* board, int alpha, int beta, int ply, int 
         return standing;
     if (standing > alpha)
         alpha = standing;
-    Board_move* moves = move_lists[ply];
+    Engine_move* moves = move_lists[ply];
     int* keys = move_keys[ply];
     long steps = 0;
-    int count = board_moves(board, moves, BOARD_CAPTURES_AND_CROWNINGS, &steps);
+    int count = generate_moves(position, moves, ENGINE_CAPTURES_AND_CROWNINGS, &steps);
     work += count + steps;
-    order_moves(board, moves, count, keys, MOST_PLIES, -1, -1);
+    order_moves(position, moves, count, keys, MOST_PLIES, -1, -1);
     int best = standing;
     for (int i = 0; i < count; i++) {
         pick_next(moves, keys, count, i);
         // A capture that cannot bring the score up to alpha, whatever follows, is left out.
         if (!moves[i].crowned && standing + moves[i].gain * 50 + DELTA_MARGIN <= alpha)
             continue;
-        Engine_board next = *board;
-        make_board_move(&next, moves[i]);
+        Engine_position next = *position;
+        make_move(&next, moves[i]);
         int score = -quiesce(&next, -beta, -alpha, ply + 1, quiesce_ply + 1);
         if (stopped)
             return 0;
@@ -198,19 +198,20 @@ static int quiesce(const Engine_board* board, int alpha, int beta, int ply, int 
     return best;
 }
 
-static int principal_variation(const Engine_board* board, int depth, int alpha, int beta, int ply)
+static int principal_variation(const Engine_position* position, int depth, int alpha, int beta,
+                               int ply)
 {
     if (depth <= 0 || ply >= MOST_PLIES)
-        return quiesce(board, alpha, beta, ply, 0);
+        return quiesce(position, alpha, beta, ply, 0);
     if (!counted_node())
         return 0;
-    int side = board->side;
-    if (board->men_count[side] + board->kings_count[side] == 0)
+    int side = position->colour;
+    if (position->men_count[side] + position->kings_count[side] == 0)
         return -ENGINE_WIN + ply;
     int principal = beta - alpha > 1;
     Tt_found found;
     int table_from = -1, table_to = -1;
-    if (tt_probe(board->key, board->lock, &found)) {
+    if (tt_probe(position->key, position->lock, &found)) {
         if (found.has_move)
             table_from = found.from, table_to = found.to;
         if (!principal && found.depth >= depth) {
@@ -220,10 +221,10 @@ static int principal_variation(const Engine_board* board, int depth, int alpha, 
                 return score;
         }
     }
-    Board_move* moves = move_lists[ply];
+    Engine_move* moves = move_lists[ply];
     int* keys = move_keys[ply];
     long steps = 0;
-    int count = board_moves(board, moves, BOARD_ALL_MOVES, &steps);
+    int count = generate_moves(position, moves, ENGINE_ALL_MOVES, &steps);
     work += count + steps;
     // A side with no move has lost.
     if (count == 0)
@@ -231,14 +232,14 @@ static int principal_variation(const Engine_board* board, int depth, int alpha, 
     // A forced move costs no depth.
     if (count == 1)
         depth++;
-    order_moves(board, moves, count, keys, ply, table_from, table_to);
+    order_moves(position, moves, count, keys, ply, table_from, table_to);
     int original_alpha = alpha, best = -INFINITE_SCORE;
-    Board_move best_move = moves[0];
+    Engine_move best_move = moves[0];
     for (int i = 0; i < count; i++) {
         pick_next(moves, keys, count, i);
-        Board_move move = moves[i];
-        Engine_board next = *board;
-        make_board_move(&next, move);
+        Engine_move move = moves[i];
+        Engine_position next = *position;
+        make_move(&next, move);
         int score;
         if (i == 0) {
             score = -principal_variation(&next, depth - 1, -beta, -alpha, ply + 1);
@@ -263,28 +264,28 @@ static int principal_variation(const Engine_board* board, int depth, int alpha, 
                 alpha = score;
                 if (score >= beta) {
                     if (!move.taken && !move.crowned)
-                        reward(board, move, depth, ply);
+                        reward(position, move, depth, ply);
                     break;
                 }
             }
         }
     }
     int bound = best >= beta ? TT_LOWER : best > original_alpha ? TT_EXACT : TT_UPPER;
-    tt_store(board->key, board->lock, depth, to_table(best, ply), bound, best_move.from,
+    tt_store(position->key, position->lock, depth, to_table(best, ply), bound, best_move.from,
              best_move.to);
     return best;
 }
 
 // One depth at the root within the window: the best score, and in *best_index the move that
 // first raised alpha, -1 when none did.
-static int search_root(const Engine_board* board, Board_move* moves, int count, int depth,
+static int search_root(const Engine_position* position, Engine_move* moves, int count, int depth,
                        int alpha, int beta, int* best_index)
 {
     int best = -INFINITE_SCORE;
     *best_index = -1;
     for (int i = 0; i < count; i++) {
-        Engine_board next = *board;
-        make_board_move(&next, moves[i]);
+        Engine_position next = *position;
+        make_move(&next, moves[i]);
         int score;
         if (i == 0) {
             score = -principal_variation(&next, depth - 1, -beta, -alpha, 1);
@@ -309,9 +310,9 @@ static int search_root(const Engine_board* board, Board_move* moves, int count, 
 }
 
 // Moves the root move at index to the front; the others keep their order.
-static void to_front(Board_move* moves, int index)
+static void to_front(Engine_move* moves, int index)
 {
-    Board_move move = moves[index];
+    Engine_move move = moves[index];
     for (int i = index; i > 0; i--)
         moves[i] = moves[i - 1];
     moves[0] = move;
@@ -319,7 +320,7 @@ static void to_front(Board_move* moves, int index)
 
 void search(Search_result* result, const Engine_position* position, Search_settings settings)
 {
-    static Board_move root_moves[ENGINE_MOST_MOVES];
+    static Engine_move root_moves[ENGINE_MOST_MOVES];
     static int root_keys[ENGINE_MOST_MOVES];
     memset(result, 0, sizeof *result);
     memset(killers, 0, sizeof killers);
@@ -331,18 +332,16 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     work_limit = settings.work;
     stopped = 0;
 
-    Engine_board board;
-    set_board(&board, position);
     long steps = 0;
-    int count = board_moves(&board, root_moves, BOARD_ALL_MOVES, &steps);
+    int count = generate_moves(position, root_moves, ENGINE_ALL_MOVES, &steps);
     work += count + steps;
     if (count == 0)
         return;
     // Best-ordered first: captures by what they take, then crownings, then the rest as listed.
     // Until a depth is finished, this first move is the answer.
-    order_moves(&board, root_moves, count, root_keys, MOST_PLIES, -1, -1);
+    order_moves(position, root_moves, count, root_keys, MOST_PLIES, -1, -1);
     for (int i = 1; i < count; i++) {
-        Board_move move = root_moves[i];
+        Engine_move move = root_moves[i];
         int key = root_keys[i], j = i;
         for (; j > 0 && root_keys[j - 1] < key; j--) {
             root_moves[j] = root_moves[j - 1];
@@ -353,7 +352,7 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     }
     work += count * count / 2;
     result->found = 1;
-    result->move = engine_move(root_moves[0]);
+    result->move = root_moves[0];
     // The only move needs no thought.
     if (count == 1) {
         result->nodes = nodes;
@@ -370,7 +369,7 @@ void search(Search_result* result, const Engine_position* position, Search_setti
             alpha = previous - window, beta = previous + window;
         int score = 0, best_index = -1, front_raised = 0;
         for (;;) {
-            score = search_root(&board, root_moves, count, depth, alpha, beta, &best_index);
+            score = search_root(position, root_moves, count, depth, alpha, beta, &best_index);
             // A move that raised alpha goes first, finished or not.
             if (best_index > 0)
                 to_front(root_moves, best_index);
@@ -390,11 +389,11 @@ void search(Search_result* result, const Engine_position* position, Search_setti
             // An unfinished depth counts for a move that raised alpha in it, once a depth is
             // finished; until then the best-ordered move stands.
             if (front_raised && result->depth > 0)
-                result->move = engine_move(root_moves[0]);
+                result->move = root_moves[0];
             break;
         }
         previous = score;
-        result->move = engine_move(root_moves[0]);
+        result->move = root_moves[0];
         result->score = score;
         result->depth = depth;
         // A won or lost game needs no deeper look.

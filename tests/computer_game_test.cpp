@@ -167,7 +167,7 @@ TEST_F(ComputerGameTest, TakingBackAtEveryTurnGivesTheSavedBytesOfItsStartAndRep
             Engine_position position;
             set_position(&position, field, 1);
             Engine_move options[ENGINE_MOST_MOVES];
-            int count = generate_moves(&position, options, 0);
+            int count = generate_moves(&position, options, ENGINE_ALL_MOVES);
             if (count == 0)
                 break;
             Engine_move move = options[random() % count];
@@ -419,13 +419,13 @@ TEST_F(ComputerGameTest, ANewLevelCountsFromTheComputersNextTurn)
         set_position(&position, field, 1);
         for (int ply = 3 + int(random() % 4) * 2; ply > 0; ply--) {
             Engine_move moves[ENGINE_MOST_MOVES];
-            int count = generate_moves(&position, moves, 0);
+            int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
             ASSERT_GT(count, 0);
             make_move(&position, moves[random() % count]);
         }
         for (int x = 1; x <= 8; x++)
             for (int y = 1; y <= 8; y++)
-                field[x][y] = position.square[engine_square(x, y)];
+                field[x][y] = unit_on(&position, engine_square(x, y));
         Engine_move first = best_move(2, 1), second = best_move(2, 2);
         found = first.from != second.from || first.to != second.to;
     }

@@ -51,7 +51,7 @@ std::map<Pair, std::string> engine_moves(int side)
     Engine_position position;
     set_position(&position, field, side);
     Engine_move moves[ENGINE_MOST_MOVES];
-    int count = generate_moves(&position, moves, 0);
+    int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
     std::map<Pair, std::string> found;
     for (int i = 0; i < count; i++) {
         Engine_position after = position;
@@ -59,7 +59,7 @@ std::map<Pair, std::string> engine_moves(int side)
         std::string board;
         for (int y = 1; y <= 8; y++) {
             for (int x = 1; x <= 8; x++)
-                board += char('0' + after.square[engine_square(x, y)]);
+                board += char('0' + unit_on(&after, engine_square(x, y)));
             board += '\n';
         }
         Pair pair = {engine_x(moves[i].from), engine_y(moves[i].from), engine_x(moves[i].to),
@@ -419,10 +419,10 @@ std::string rows_text(const Engine_position& position)
     std::string text;
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++)
-            text += char('0' + position.square[engine_square(x, y)]);
+            text += char('0' + unit_on(&position, engine_square(x, y)));
         text += '\n';
     }
-    return text + (position.side == 1 ? "white" : "black") + " to move\n";
+    return text + (position.colour == 0 ? "white" : "black") + " to move\n";
 }
 
 std::string move_text(Engine_move move)
@@ -434,7 +434,7 @@ std::string move_text(Engine_move move)
 bool is_legal(const Engine_position& position, Engine_move move)
 {
     Engine_move moves[ENGINE_MOST_MOVES];
-    int count = generate_moves(&position, moves, 0);
+    int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
     for (int i = 0; i < count; i++)
         if (moves[i].from == move.from && moves[i].to == move.to)
             return true;
@@ -467,7 +467,7 @@ TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
         search(&first, &opening, level_settings(level));
         Engine_position elsewhere = opening;
         Engine_move moves[ENGINE_MOST_MOVES];
-        generate_moves(&elsewhere, moves, 0);
+        generate_moves(&elsewhere, moves, ENGINE_ALL_MOVES);
         make_move(&elsewhere, moves[0]);
         search(&other, &elsewhere, level_settings(level));
         search(&again, &opening, level_settings(level));
@@ -546,15 +546,14 @@ TEST_F(ComputerTest, WhenNoDepthIsFinishedTheMoveTakesTheMost)
             make_move(&after, move);
             int value = 0;
             for (int square = 0; square < ENGINE_SQUARES; square++) {
-                int code = position.square[square];
-                if (code >= WHITE_MAN && code <= BLACK_KING && square != move.from &&
-                    after.square[square] == EMPTY)
+                int code = unit_on(&position, square);
+                if (code != EMPTY && square != move.from && unit_on(&after, square) == EMPTY)
                     value += code == WHITE_KING || code == BLACK_KING ? 5 : 2;
             }
             return value;
         };
         Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0), most = 0;
+        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES), most = 0;
         for (int i = 0; i < count; i++)
             most = std::max(most, taken(moves[i]));
         EXPECT_GT(most, 0) << why;

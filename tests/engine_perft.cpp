@@ -1,9 +1,9 @@
 // engine_perft.cpp: counts the computer's move tree from a table of positions and compares the
 // counts, so that any machine that builds the game (the GP2X's ARMv4T among them) can show it
-// generates and makes exactly the moves the rules allow; and holds the search's bit board to the
-// same moves, the same boards after them and the same hash words, on thousands of random
-// positions. Plain C++98 with no SDL and no test library, so that the console's own compilers can
-// build it too.
+// generates and makes exactly the moves the rules allow; and, on thousands of random positions,
+// holds each move's hash words and unit counts to those of the board it leaves, and the lists of
+// captures to the moves that take. Plain C++98 with no SDL and no test library, so that the
+// console's own compilers can build it too.
 #include <stdio.h>
 #include <string.h>
 
@@ -16,7 +16,7 @@ static unsigned long perft(const Engine_position* position, int depth)
     if (depth == 0)
         return 1;
     Engine_move moves[ENGINE_MOST_MOVES];
-    int count = generate_moves(position, moves, 0);
+    int count = generate_moves(position, moves, ENGINE_ALL_MOVES);
     if (depth == 1)
         return (unsigned long)count;
     unsigned long total = 0;
@@ -28,33 +28,27 @@ static unsigned long perft(const Engine_position* position, int depth)
     return total;
 }
 
-// The same count on the search's bit board.
-static unsigned long board_perft(const Engine_board* board, int depth)
-{
-    if (depth == 0)
-        return 1;
-    Board_move moves[ENGINE_MOST_MOVES];
-    int count = board_moves(board, moves, BOARD_ALL_MOVES, 0);
-    if (depth == 1)
-        return (unsigned long)count;
-    unsigned long total = 0;
-    for (int i = 0; i < count; i++) {
-        Engine_board next = *board;
-        make_board_move(&next, moves[i]);
-        total += board_perft(&next, depth - 1);
-    }
-    return total;
-}
-
-// 1 when two boards hold the same units, side, hash words and counts.
-static int same_board(const Engine_board* a, const Engine_board* b)
+// 1 when two positions hold the same units, side to move, hash words and counts.
+static int same_position(const Engine_position* a, const Engine_position* b)
 {
     for (int colour = 0; colour < 2; colour++)
         if (a->men[colour] != b->men[colour] || a->kings[colour] != b->kings[colour] ||
             a->men_count[colour] != b->men_count[colour] ||
             a->kings_count[colour] != b->kings_count[colour])
             return 0;
-    return a->side == b->side && a->key == b->key && a->lock == b->lock;
+    return a->colour == b->colour && a->key == b->key && a->lock == b->lock;
+}
+
+// The position set up afresh from the units of another, as the game's board would give it.
+static Engine_position set_up_again(const Engine_position* position)
+{
+    int board[9][9];
+    memset(board, 0, sizeof board);
+    for (int square = 0; square < ENGINE_SQUARES; square++)
+        board[engine_x(square)][engine_y(square)] = unit_on(position, square);
+    Engine_position again;
+    set_position(&again, board, position->colour == 0 ? 1 : 2);
+    return again;
 }
 
 // A fixed sequence of random numbers, the same on every machine.
@@ -66,15 +60,15 @@ static unsigned int next_random()
 }
 
 // Random positions of any mix of men and kings, some crowded, men on their far rows among them:
-// the bit board lists the rules code's moves, each once and with what it takes, in the same
-// order of squares or not, and leaves the same board after each, hash words and counts
-// included. Returns the mismatches, each printed.
-static int compare_boards(int positions)
+// every move is listed once, says rightly whether it crowns, and leaves the hash words and counts
+// of the same board set up afresh; the captures are the moves that take, and the captures and
+// crownings those that take or crown. Returns the mismatches, each printed.
+static int check_random_positions(int positions)
 {
     int failed = 0;
     for (int round = 0; round < positions && failed < 10; round++) {
-        int board_codes[9][9];
-        memset(board_codes, 0, sizeof board_codes);
+        int board[9][9];
+        memset(board, 0, sizeof board);
         int density = 10 + (int)(next_random() % 70);
         int kings = (int)(next_random() % 100);
         for (int y = 1; y <= 8; y++)
@@ -82,63 +76,45 @@ static int compare_boards(int positions)
                 if ((x + y) % 2 == 1 && (int)(next_random() % 100) < density) {
                     int king = (int)(next_random() % 100) < kings;
                     int black = next_random() % 2;
-                    board_codes[x][y] = black ? (king ? BLACK_KING : BLACK_MAN)
-                                              : (king ? WHITE_KING : WHITE_MAN);
+                    board[x][y] = black ? (king ? BLACK_KING : BLACK_MAN)
+                                        : (king ? WHITE_KING : WHITE_MAN);
                 }
         Engine_position position;
-        set_position(&position, board_codes, 1 + (int)(next_random() % 2));
-        Engine_board board;
-        set_board(&board, &position);
+        set_position(&position, board, 1 + (int)(next_random() % 2));
         Engine_move moves[ENGINE_MOST_MOVES];
-        Board_move bit_moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, 0);
-        int bit_count = board_moves(&board, bit_moves, BOARD_ALL_MOVES, 0);
-        int captures = generate_moves(&position, moves + count, 1);
-        Board_move bit_captures[ENGINE_MOST_MOVES];
-        int bit_capture_count = board_moves(&board, bit_captures, BOARD_CAPTURES, 0);
-        if (count != bit_count || captures != bit_capture_count) {
-            printf("FAILED: random position %d: %d moves and %d captures, the bit board %d and "
-                   "%d\n",
-                   round, count, captures, bit_count, bit_capture_count);
-            failed++;
-            continue;
-        }
-        for (int i = 0; i < bit_count; i++) {
-            Engine_move move = engine_move(bit_moves[i]);
-            int found = -1;
-            for (int j = 0; j < count; j++)
-                if (moves[j].from == move.from && moves[j].to == move.to)
-                    found = found < 0 ? j : -2;
-            if (found < 0 || moves[found].taken != move.taken ||
-                bit_moves[i].crowned != crowns(&position, move)) {
-                printf("FAILED: random position %d: the bit board's move %d %d to %d %d\n", round,
-                       engine_x(move.from), engine_y(move.from), engine_x(move.to),
-                       engine_y(move.to));
-                failed++;
-                continue;
-            }
+        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+        int takes = 0, takes_or_crowns = 0;
+        for (int i = 0; i < count; i++) {
+            Engine_move move = moves[i];
+            takes += move.taken != 0;
+            takes_or_crowns += move.taken || move.crowned;
+            int twice = 0;
+            for (int j = 0; j < i; j++)
+                twice |= moves[j].from == move.from && moves[j].to == move.to;
             Engine_position after = position;
-            make_move(&after, moves[found]);
-            Engine_board expected, made = board;
-            set_board(&expected, &after);
-            make_board_move(&made, bit_moves[i]);
-            if (!same_board(&expected, &made)) {
-                printf("FAILED: random position %d: the bit board's move %d %d to %d %d leaves "
-                       "another board\n",
-                       round, engine_x(move.from), engine_y(move.from), engine_x(move.to),
-                       engine_y(move.to));
+            make_move(&after, move);
+            Engine_position again = set_up_again(&after);
+            int unit = unit_on(&position, move.from);
+            int crowns = (unit == WHITE_MAN || unit == BLACK_MAN) &&
+                         unit_on(&after, move.to) != unit;
+            const char* fault = twice                             ? "is listed twice"
+                                : crowns != (int)move.crowned     ? "crowns otherwise than it says"
+                                : !same_position(&after, &again) ? "leaves another position"
+                                                                  : 0;
+            if (fault) {
+                printf("FAILED: random position %d: the move %d %d to %d %d %s\n", round,
+                       engine_x(move.from), engine_y(move.from), engine_x(move.to),
+                       engine_y(move.to), fault);
                 failed++;
             }
         }
-        // Captures and crownings: the captures and every move that crowns, nothing else.
-        Board_move loud[ENGINE_MOST_MOVES];
-        int loud_count = board_moves(&board, loud, BOARD_CAPTURES_AND_CROWNINGS, 0);
-        int expected_loud = 0;
-        for (int i = 0; i < bit_count; i++)
-            expected_loud += bit_moves[i].taken || bit_moves[i].crowned;
-        if (loud_count != expected_loud) {
-            printf("FAILED: random position %d: %d captures and crownings, not %d\n", round,
-                   loud_count, expected_loud);
+        Engine_move listed[ENGINE_MOST_MOVES];
+        int captures = generate_moves(&position, listed, ENGINE_CAPTURES);
+        int loud = generate_moves(&position, listed, ENGINE_CAPTURES_AND_CROWNINGS);
+        if (captures != takes || loud != takes_or_crowns) {
+            printf("FAILED: random position %d: %d captures and %d captures and crownings, not "
+                   "%d and %d\n",
+                   round, captures, loud, takes, takes_or_crowns);
             failed++;
         }
     }
@@ -194,16 +170,8 @@ int main(int argc, char** argv)
         set_position(&position, board, test.side);
         if (print)
             printf("%s:", test.name);
-        Engine_board bits;
-        set_board(&bits, &position);
         for (int depth = 1; depth <= 5 && (print || test.counts[depth - 1]); depth++) {
             unsigned long counted = perft(&position, depth);
-            unsigned long bit_counted = board_perft(&bits, depth);
-            if (!print && bit_counted != counted) {
-                failed++;
-                printf("FAILED: %s, depth %d: %lu moves on the bit board, not %lu\n", test.name,
-                       depth, bit_counted, counted);
-            }
             if (print) {
                 printf(" %lu", counted);
             } else if (counted == test.counts[depth - 1]) {
@@ -218,7 +186,7 @@ int main(int argc, char** argv)
             printf("\n");
     }
     if (!print) {
-        int mismatches = compare_boards(3000);
+        int mismatches = check_random_positions(3000);
         failed += mismatches;
         passed += mismatches == 0;
         printf("%d passed, %d failed\n", passed, failed);

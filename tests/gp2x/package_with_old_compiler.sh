@@ -61,13 +61,16 @@ for picture in title.png menu.png font.ttf img/icon.bmp; do
 done
 [ ! -e "$package/img/.drawn" ] || fail "the build's stamp went into the package"
 
-# The game's own objects: compiled as C++98 and marked as ARMv4T code.
-grep -q -- '-std=c++98' "$build/CMakeFiles/korvan_game.dir/flags.make" || fail "the game was not compiled as C++98"
-objects=("$build"/CMakeFiles/korvan_game.dir/src/*.o)
-[ -e "${objects[0]}" ] || fail "no objects of the game in $build"
-for object in "${objects[@]}"; do
-    arch=$(arm-linux-gnueabi-readelf -A "$object" | sed -n 's/^ *Tag_CPU_arch: //p')
-    [ "$arch" = v4T ] || fail "$(basename "$object") is marked for $arch, not v4T"
+# The game's own objects and its engine's: compiled as C++98 and marked as ARMv4T code.
+for library in korvan_game korvan_engine; do
+    grep -q -- '-std=c++98' "$build/CMakeFiles/$library.dir/flags.make" ||
+        fail "$library was not compiled as C++98"
+    objects=("$build"/CMakeFiles/$library.dir/src/*.o)
+    [ -e "${objects[0]}" ] || fail "no objects of $library in $build"
+    for object in "${objects[@]}"; do
+        arch=$(arm-linux-gnueabi-readelf -A "$object" | sed -n 's/^ *Tag_CPU_arch: //p')
+        [ "$arch" = v4T ] || fail "$(basename "$object") is marked for $arch, not v4T"
+    done
 done
 
 # The computer launcher, with a stand-in for the program that says how it was started.
