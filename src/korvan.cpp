@@ -88,6 +88,7 @@ void start_up(int argument_count)
         start_in_large_layout();
     if (keyboard_on)
         check_picture_directory();
+    check_display();
 
 #if KORVAN_KEYBOARD
     // The desktop game plays no sound and uses no timer: it opens no audio device and starts

@@ -79,6 +79,45 @@ static int window_is_gone()
 }
 #endif
 
+#if KORVAN_KEYBOARD
+static void no_display(const char* why)
+{
+    fprintf(stderr,
+            "Korvan: %s: Korvan opens a window and needs a desktop session; to run it on a virtual "
+            "screen: xvfb-run -s '-screen 0 800x600x24' korvan\n",
+            why);
+    exit(1);
+}
+
+static int is_set(const char* name)
+{
+    const char* value = getenv(name);
+    return value && value[0];
+}
+#endif
+
+void check_display()
+{
+#if KORVAN_KEYBOARD
+    if (is_set("SDL_VIDEODRIVER"))
+        return;
+    // sdl12-compat (version 1.2.50 and later) opens its window on Wayland too.
+    if (!is_set("DISPLAY")) {
+        if (is_set("WAYLAND_DISPLAY") && SDL_Linked_Version()->patch >= 50)
+            return;
+        no_display("no display (DISPLAY is not set)");
+    }
+    // One that cannot be reached would send SDL on to its text drivers.
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        char why[200];
+        snprintf(why, sizeof why, "cannot open the display %.120s", getenv("DISPLAY"));
+        no_display(why);
+    }
+    XCloseDisplay(display);
+#endif
+}
+
 void watch_window()
 {
 #if KORVAN_KEYBOARD

@@ -49,6 +49,12 @@ int asks_to_quit(const SDL_Event* event);
 // game does no work at all.
 int wait_for_event(SDL_Event* event);
 
+// Desktop builds, before SDL starts: without a display to open its window on, the game would
+// fall to a text video driver nobody asked for and take over the terminal. It says so on standard
+// error, with how to run it anyway, and ends with status 1. A video driver the user names in
+// SDL_VIDEODRIVER is the user's choice and is not questioned. The console's builds do nothing.
+void check_display();
+
 // Desktop builds: watches the game's window from now on, so that a window destroyed by another
 // program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. Called
 // once the video mode is set; the console's builds do nothing.
