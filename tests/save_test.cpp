@@ -443,9 +443,10 @@ static mode_t mode_of(const std::string& path)
     return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-// A save replaces the file but not what it was: its permission bits always, its owner and group
-// where the process may set them (root may set both), whatever the umask says.
-TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
+// A save replaces the player's own file but not what it was: its permission bits always, its
+// group where the process may set it (root may), whatever the umask says. (Another user's file
+// lends nothing: see ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThrough.)
+TEST_F(SaveTest, AReplacedFileOfThePlayersOwnKeepsItsPermissionsAndGroup)
 {
     const std::string sav = start_directory + "/korvan.sav";
     const std::string target = start_directory + "/games.sav";
@@ -455,15 +456,13 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
         const char* what;
         mode_t mode;
         bool through_link;   // korvan.sav a link of the player's own to games.sav
-        uid_t owner;         // -1: the player's own
-        gid_t group;
+        gid_t group;         // -1: the player's own
     } cases[] = {
-        {"a private save", 0600, false, uid_t(-1), gid_t(-1)},
-        {"a private save through the player's link", 0600, true, uid_t(-1), gid_t(-1)},
-        {"a file with its execute bit", 0700, false, uid_t(-1), gid_t(-1)},
-        {"a file the group may read, of another owner and group", 0640, false, 4242, 4343},
-        {"a read-only file through the player's link, of another group", 0444, true, uid_t(-1),
-         4343},
+        {"a private save", 0600, false, gid_t(-1)},
+        {"a private save through the player's link", 0600, true, gid_t(-1)},
+        {"a file with its execute bit", 0700, false, gid_t(-1)},
+        {"a file the group may read, of another group", 0640, false, 4343},
+        {"a read-only file through the player's link, of another group", 0444, true, 4343},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(sav);
@@ -473,7 +472,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
             std::filesystem::create_symlink("games.sav", sav);
         ASSERT_EQ(0, chmod(file.c_str(), c.mode));
         if (root) {
-            ASSERT_EQ(0, chown(file.c_str(), c.owner, c.group)) << c.what;
+            ASSERT_EQ(0, chown(file.c_str(), uid_t(-1), c.group)) << c.what;
         }
         struct stat before;
         ASSERT_EQ(0, stat(file.c_str(), &before));
@@ -499,7 +498,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
         std::filesystem::remove(target);
     }
     if (!root)
-        std::cout << "not root: the owner and group of another were not tried\n";
+        std::cout << "not root: another group was not tried\n";
 }
 
 // A korvan.sav link that someone else made in the start directory is not followed: the save
@@ -549,8 +548,9 @@ TEST_F(SaveTest, ALinkThatIsNotThePlayersOwnIsNotFollowed)
     }
 }
 
-// Each killed save leaves its temporary behind; the next save removes those, and only those:
-// a temporary that a live save holds locked, and every other name, stay.
+// Each killed save leaves its temporary behind; the next start's sweep removes those, and only
+// those: a temporary that a live save holds locked, and every other name, stay. A save in between
+// touches none of them.
 TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
 {
     namespace fs = std::filesystem;
@@ -584,8 +584,13 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
         int status;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
     }
-    // Each save sweeps what the kills before it left: at most the last one's stays.
-    EXPECT_GE(1u, temporaries().size()) << "left by 100 killed saves";
+    auto left = temporaries();
+    clear_game();
+    set_board(game_board);
+    EXPECT_EQ("OK!\n", save_log());
+    EXPECT_EQ(left, temporaries()) << "a save touches only its own temporary";
+    sweep_temporaries();
+    EXPECT_EQ(std::set<std::string>{}, temporaries()) << "left by 100 killed saves";
 
     // One killed for sure in the middle of its write, with its lock held.
     auto hold = [&](const std::string& name, int ready, int release) {
@@ -638,6 +643,8 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
     set_board(game_board);
     EXPECT_EQ("OK!\n", save_log());
     EXPECT_EQ(game, file_bytes(sav));
+    EXPECT_TRUE(fs::exists(start_directory + "/korvan.sav.tmp.Kill01")) << "a save leaves it";
+    sweep_temporaries();
     std::set<std::string> expected = others;
     expected.insert({"korvan.sav", "korvan.sav.tmp.Live01"});
     EXPECT_EQ(expected, names_in(start_directory));
@@ -649,11 +656,11 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
         }
     }
 
-    // Once its writer has ended without renaming it, the next save takes that one too.
+    // Once its writer has ended without renaming it, the next start's sweep takes that one too.
     char byte = 1;
     ASSERT_EQ(1, write(release[1], &byte, 1));
     ASSERT_EQ(holders[1], waitpid(holders[1], &status, 0));
-    EXPECT_EQ("OK!\n", save_log());
+    sweep_temporaries();
     expected.erase("korvan.sav.tmp.Live01");
     EXPECT_EQ(expected, names_in(start_directory));
     for (int end : {ready[0], ready[1], release[0], release[1]})
