@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "picture.h"
 #include "platform.h"
 
 int screen_width, screen_height, screen_depth, font_size;
@@ -128,6 +129,8 @@ static void report_video_mode_failure()
 void switch_resolution()
 {
     int had_screen = screen != NULL;
+    // The pictures found too large were this layout's: the next one's are looked at afresh.
+    forget_oversized_pictures();
     install_layout(screen_width == 320);
     if (screen)
         return;

@@ -19,19 +19,6 @@ char status_line[128];
 int menu_position;
 int fullscreen;
 
-// Pictures are read from disk each time they are drawn and freed at once: nothing is cached.
-// A picture that cannot be opened or decoded is simply not drawn; so is one that is no plain
-// file, which could keep the game waiting for good (a FIFO).
-static SDL_Surface* load_picture(const char* name)
-{
-    if (!is_regular_file(name))
-        return NULL;
-    SDL_RWops* file = SDL_RWFromFile(name, "rb");
-    if (!file)
-        return NULL;
-    return read_picture(file);
-}
-
 static int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
