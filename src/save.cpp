@@ -174,7 +174,7 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
         return -1;
     char* way = joined(path, "");
     int directory = way ? open(way[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
-    const char* at = way + strspn(way, "/");
+    const char* at = way ? way + strspn(way, "/") : NULL;
     for (int links = 0; directory >= 0;) {
         const char* rest;
         char* part = first_name(at, &rest);
@@ -279,8 +279,8 @@ static int same_file(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// The temporary's six letters, mixed from the time, the process and a count (xorshift): another
-// user who guesses them only makes the save try another name.
+// The temporary's six letters: the time and the process mixed into what made the last ones, and
+// stirred (xorshift). Another user who guesses them only makes the save try other letters.
 static void random_letters(char* letters)
 {
     static unsigned int state;
