@@ -1040,7 +1040,8 @@ static std::map<std::string, std::string> tree_of(const std::string& directory)
 }
 
 // The save's way through links and directories that another user made or replaced, and through
-// names that lead nowhere: what the log says, what the save wrote, and that all else stays.
+// names that lead nowhere: what the log and the menu say, what the save wrote, and that all else
+// stays as it was.
 TEST_F(SaveTest, ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThrough)
 {
     namespace fs = std::filesystem;
@@ -1056,7 +1057,7 @@ TEST_F(SaveTest, ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThroug
     const struct {
         const char* what;
         std::function<bool()> make;
-        const char* log;
+        const char* log;       // after "Menu: Save Game: "
         std::string written;   // where the game lands: "" for nowhere
         const char* mode;      // what it gets
     } cases[] = {
@@ -1117,10 +1118,14 @@ TEST_F(SaveTest, ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThroug
                                   std::to_string(geteuid());
         clear_game();
         set_board(game_board);
+        status_line[0] = '\0';
+        menu_position = 3;
+        press({GP2X_BUTTON_START});
         mode_t was = umask(022);
-        std::string log = save_log();
+        std::string log = log_of(menu);
         umask(was);
-        EXPECT_EQ(c.log, log) << c.what;
+        EXPECT_EQ(std::string("Menu: Save Game: ") + c.log, log) << c.what;
+        EXPECT_STREQ(c.written.empty() ? "Could not save the game!" : "", status_line) << c.what;
         EXPECT_EQ(expected, tree_of(start_directory)) << c.what;
     }
     if (skipped)
