@@ -351,6 +351,7 @@ static int replace_file(int way, const char* name, const struct stat* status, co
     int directory = openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     char temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS + 1];
     strcpy(temporary, temporary_prefix);
+    temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS] = '\0';
     int file = directory >= 0 ? new_temporary(directory, temporary) : -1;
     int replaced = file >= 0 && take_attributes(file, status) && write_all(file, text, length) &&
                    fsync(file) == 0;

@@ -597,7 +597,8 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
     EXPECT_EQ("OK!\n", save_log());
     EXPECT_EQ(left, temporaries()) << "a save touches only its own temporary";
     sweep_temporaries();
-    EXPECT_EQ(std::set<std::string>{}, temporaries()) << "left by 100 killed saves";
+    EXPECT_EQ(std::set<std::string>{"korvan.sav"}, names_in(start_directory))
+        << "left by 100 killed saves";
 
     // One killed for sure in the middle of its write, with its lock held.
     auto hold = [&](const std::string& name, int ready, int release) {
