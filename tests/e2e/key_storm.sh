@@ -67,7 +67,7 @@ expected=$(for ((press = 0; press < presses; press++)); do
 done)
 lines=$((lines + presses))
 # Once the game sleeps in its reader again, it has taken every press it was given.
-wait_for 30 log_has_lines || true
+wait_for 20 log_has_lines || true
 game_idle || fail "the game did not come back to its reader after the storm"
 taken=$(wc -l <"$work/korvan.log")
 [ "$taken" -eq "$lines" ] || fail "$((taken - lines + presses)) of $presses presses were taken"
