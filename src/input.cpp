@@ -15,7 +15,7 @@ static int next_press(int pending, int* button)
 {
     SDL_Event event;
     for (;;) {
-        if (!SDL_PollEvent(&event)) {
+        if (!poll_event(&event)) {
             if (pending)
                 return 0;
             if (!wait_for_event(&event))

@@ -107,6 +107,8 @@ void start_up(int argument_count)
 #endif
 
     locate_save_file();
+    // Temporaries of killed saves go once, here: a save touches only its own.
+    sweep_temporaries();
     switch_resolution();
     watch_window();
 

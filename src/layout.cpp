@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "picture.h"
 #include "platform.h"
 
 // The layout globals, zero until the first switch.
@@ -62,6 +63,8 @@ void start_in_large_layout()
 void switch_resolution()
 {
     int had_screen = screen != NULL;
+    // The pictures found too large were this layout's: the next one's are looked at afresh.
+    forget_oversized_pictures();
     install_layout(screen_width == 320);
     if (screen)
         return;

@@ -17,19 +17,6 @@ void forget_status_line()
     status_line[0] = '\0';
 }
 
-// Pictures are read from disk each time they are drawn and freed at once: nothing is cached.
-// A picture that cannot be opened or decoded is simply not drawn; so is one that is no plain
-// file, which could keep the game waiting for good (a FIFO).
-SDL_Surface* load_picture(const char* name)
-{
-    if (!is_regular_file(name))
-        return NULL;
-    SDL_RWops* file = SDL_RWFromFile(name, "rb");
-    if (!file)
-        return NULL;
-    return read_picture(file);
-}
-
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};

@@ -6,6 +6,7 @@
 
 #include "game.h"
 #include "marks.h"
+#include "picture.h"
 
 // Draws a full-screen picture at (0, 0): 1 the title, 2 the board background, 3 the loading
 // picture. Does not flip.
@@ -51,9 +52,8 @@ void show_report_closing(const Board_report* report);
 // The squares whose mark changed, drawn again.
 void show_mark_changes(const Mark_changes* changes);
 
-// What the menus draw with: a picture read from the picture directory (NULL when it cannot be
-// read), a picture drawn whole at (x, y) of the target, and the screen presented.
-SDL_Surface* load_picture(const char* name);
+// What the menus draw with: a picture read from the picture directory (load_picture, picture.h),
+// a picture drawn whole at (x, y) of the target, and the screen presented.
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y);
 void draw_picture(const char* name, SDL_Surface* target, int x, int y);
 void flip();

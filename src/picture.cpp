@@ -2,11 +2,14 @@
 // libpng alone on the desktop, where SDL_image would load five decoders the game never uses.
 #include "picture.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "layout.h"
 #include "platform.h"
 
 #if KORVAN_KEYBOARD
 #include <csetjmp>
-#include <cstdlib>
 #include <png.h>
 #else
 #include <SDL/SDL_image.h>
@@ -88,4 +91,69 @@ SDL_Surface* read_picture(SDL_RWops* file)
 #else
     return IMG_LoadTyped_RW(file, 1, const_cast<char*>("PNG"));
 #endif
+}
+
+// The pictures of this layout found larger than its screen, by name: a picture of the player's
+// art that will not fit is found out once from its header and never read again in this layout.
+enum { OVERSIZED_MAX = 64 };
+static char* oversized[OVERSIZED_MAX];
+static int oversized_count;
+
+void forget_oversized_pictures()
+{
+    for (int i = 0; i < oversized_count; i++)
+        free(oversized[i]);
+    oversized_count = 0;
+}
+
+static int is_oversized(const char* name)
+{
+    for (int i = 0; i < oversized_count; i++)
+        if (strcmp(oversized[i], name) == 0)
+            return 1;
+    return 0;
+}
+
+// Beyond the list's room a name is not kept: that picture's header is read again next time.
+static void remember_oversized(const char* name)
+{
+    char* kept = oversized_count < OVERSIZED_MAX ? static_cast<char*>(malloc(strlen(name) + 1))
+                                                 : NULL;
+    if (kept) {
+        strcpy(kept, name);
+        oversized[oversized_count++] = kept;
+    }
+}
+
+// 1 when the PNG header of the file gives a picture wider or higher than the screen; the file is
+// then left where it was, at its start. A file without a PNG header is the decoder's to refuse.
+static int larger_than_screen(SDL_RWops* file)
+{
+    static const unsigned char start[16] = {137, 'P', 'N', 'G', 13, 10, 26, 10,
+                                            0,   0,   0,   13, 'I', 'H', 'D', 'R'};
+    unsigned char header[24];
+    int read = SDL_RWread(file, header, 1, sizeof header);
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    if (read != int(sizeof header) || memcmp(header, start, sizeof start) != 0)
+        return 0;
+    // Big-endian, as PNG keeps its numbers; a size beyond an int's range is large all the same.
+    Uint32 width = Uint32(header[16]) << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    Uint32 height = Uint32(header[20]) << 24 | header[21] << 16 | header[22] << 8 | header[23];
+    return width > Uint32(screen_width) || height > Uint32(screen_height);
+}
+
+SDL_Surface* load_picture(const char* name)
+{
+    if (is_oversized(name) || !is_regular_file(name))
+        return NULL;
+    SDL_RWops* file = SDL_RWFromFile(name, "rb");
+    if (!file)
+        return NULL;
+    if (larger_than_screen(file)) {
+        SDL_SetError("%s is larger than the screen", name);
+        SDL_RWclose(file);
+        remember_oversized(name);
+        return NULL;
+    }
+    return read_picture(file);
 }

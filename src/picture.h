@@ -1,4 +1,4 @@
-// picture.h: a PNG picture read from an open file into an SDL surface.
+// picture.h: the layout's PNG pictures, and a PNG picture read from an open file, into SDL surfaces.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -6,3 +6,12 @@
 // Reads the PNG picture from the file and closes it. NULL when it cannot be read, with the
 // reason for SDL_GetError. 8 bits a channel, RGB or RGBA, as SDL_image delivers them.
 SDL_Surface* read_picture(SDL_RWops* file);
+
+// The picture of that name in the working directory, the layout's picture directory; NULL, and
+// nothing drawn, for one that cannot be opened or decoded, that is no plain file (a FIFO could
+// keep the game waiting for good), or that is wider or higher than the layout's screen. That
+// last is found out from the file's header alone, once: the name is not read again until the
+// layout changes. Pictures are read each time they are drawn: nothing else is cached.
+SDL_Surface* load_picture(const char* name);
+// Called as the layout changes: the pictures found too large are looked at afresh.
+void forget_oversized_pictures();

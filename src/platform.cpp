@@ -118,14 +118,42 @@ void check_display()
 #endif
 }
 
+#if KORVAN_KEYBOARD
+// SDL 1.2 keeps at most 128 events and drops any that come while its queue is full, and its X
+// pump moves all that the X connection holds in one go: a few hundred keys sent while the game
+// is busy would push presses out. On X every event goes instead to this queue of the game's own,
+// in order, and the readers take them from here; SDL pumps again only once it is empty.
+enum { KEPT_MAX = 4096 };
+static SDL_Event kept[KEPT_MAX];
+static int kept_first, kept_count;
+static int keeping;
+
+// SDL's event filter: keeps the event and tells SDL to drop its own copy. Past the queue's room
+// the newest are dropped, as SDL drops them, which 4,096 events at once take a robot to reach.
+static int SDLCALL keep_event(const SDL_Event* event)
+{
+    if (kept_count < KEPT_MAX)
+        kept[(kept_first + kept_count++) % KEPT_MAX] = *event;
+    return 0;
+}
+#endif
+
 void watch_window()
 {
 #if KORVAN_KEYBOARD
+    // No command needs a key let go, nor the pointer moved: SDL queues neither. A mouse drag
+    // that needs the pointer's motions turns them on with SDL_EventState(SDL_MOUSEMOTION,
+    // SDL_ENABLE) for as long as the drag is under way, and off again after.
+    SDL_EventState(SDL_KEYUP, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     if (!window_display(NULL))
         return;
     XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error)
         sdl_error_handler = before;
+    kept_first = kept_count = 0;
+    keeping = 1;
+    SDL_SetEventFilter(keep_event);
 #endif
 }
 
@@ -154,14 +182,40 @@ int asks_to_quit(const SDL_Event* event)
     return 0;
 }
 
+int poll_event(SDL_Event* event)
+{
+#if KORVAN_KEYBOARD
+    if (keeping) {
+        if (kept_count == 0)
+            SDL_PumpEvents();
+        // An event pushed by SDL_PushEvent bypasses the filter; none comes on X but the tests'.
+        if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0)
+            return 1;
+        if (kept_count == 0)
+            return 0;
+        *event = kept[kept_first];
+        kept_first = (kept_first + 1) % KEPT_MAX;
+        kept_count--;
+        return 1;
+    }
+#endif
+    return SDL_PollEvent(event);
+}
+
 int wait_for_event(SDL_Event* event)
 {
 #if KORVAN_KEYBOARD
     // SDL 1.2's own wait looks at the queue every 10 ms. On X the game instead sleeps until its
-    // connection has something to read. A joystick's presses are only seen by polling, so with
-    // one plugged in, and with SDL's dummy driver, SDL's wait stays.
+    // connection has something to read. A joystick's presses are only seen by polling: with one
+    // plugged in, the game looks every 10 ms as SDL's wait does, at its own queue; with SDL's
+    // dummy driver, SDL's wait stays.
     Display* display = window_display(NULL);
-    if (display && SDL_NumJoysticks() == 0) {
+    if (display && keeping && SDL_NumJoysticks() > 0) {
+        while (!poll_event(event))
+            SDL_Delay(10);
+        return 1;
+    }
+    if (display && keeping) {
         int connection = ConnectionNumber(display);
         // Ctrl+C and SIGTERM reach SDL's handler, which queues a quit event, only while the
         // game sleeps, so that none comes between the last look at the queue and the sleep.
@@ -170,13 +224,8 @@ int wait_for_event(SDL_Event* event)
         sigaddset(&quit_signals, SIGINT);
         sigaddset(&quit_signals, SIGTERM);
         sigprocmask(SIG_BLOCK, &quit_signals, &others);
-        int taken;
-        for (;;) {
-            SDL_PumpEvents();
-            taken = SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
-            if (taken != 0)
-                break;
-            // Events that Xlib has already read from the connection wake no sleep: SDL's next
+        while (!poll_event(event)) {
+            // Events that Xlib has already read from the connection wake no sleep: the next
             // pump takes them.
             if (XEventsQueued(display, QueuedAfterFlush) > 0)
                 continue;
@@ -186,7 +235,7 @@ int wait_for_event(SDL_Event* event)
             pselect(connection + 1, &readable, NULL, NULL, NULL, &others);
         }
         sigprocmask(SIG_SETMASK, &others, NULL);
-        return taken > 0;
+        return 1;
     }
 #endif
     return SDL_WaitEvent(event);

@@ -44,6 +44,11 @@ int pressed_button(const SDL_Event* event);
 // window destroyed by another program) on a desktop build; the console's builds drop such events.
 int asks_to_quit(const SDL_Event* event);
 
+// Takes the next event off the queue into *event without waiting: 1 when it did, 0 when none
+// waits. SDL_PollEvent on the console; on the desktop's X window, from the game's own queue of
+// events (see watch_window).
+int poll_event(SDL_Event* event);
+
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
 // game does no work at all.
@@ -55,9 +60,11 @@ int wait_for_event(SDL_Event* event);
 // SDL_VIDEODRIVER is the user's choice and is not questioned. The console's builds do nothing.
 void check_display();
 
-// Desktop builds: watches the game's window from now on, so that a window destroyed by another
-// program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. Called
-// once the video mode is set; the console's builds do nothing.
+// Desktop builds: watches the game's window and its events from now on. A window destroyed by
+// another program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. SDL
+// queues no key let go and no pointer motion, and on X every event goes to a queue of the
+// game's own, far larger than SDL 1.2's 128 events: no key press is dropped however many come
+// while the game is busy. Called once the video mode is set; the console's builds do nothing.
 void watch_window();
 
 // Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then

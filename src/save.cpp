@@ -5,6 +5,7 @@
 #include "save.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "game.h"
@@ -115,66 +117,121 @@ static size_t write_game(char* text)
     return length;
 }
 
-// The directory part of a path, without its last slash: "." for a bare name, "/" at the root.
-static char* directory_of(const char* path)
-{
-    const char* slash = strrchr(path, '/');
-    if (!slash)
-        return joined(".", "");
-    char* directory = joined(path, "");
-    if (directory)
-        directory[slash == path ? 1 : slash - path] = '\0';
-    return directory;
-}
+// The most links a save's way may go through: more is taken for a loop.
+enum { LINK_LIMIT = 40 };
 
-// What a symbolic link holds, as a new string; NULL when it cannot be read.
-static char* link_text(const char* path, size_t size)
+// The text of a link the player owns, read from the descriptor of the link itself: the link
+// whose owner was checked is the one read, whatever is renamed over its name meanwhile. A new
+// string; NULL for another user's link or one that cannot be read.
+static char* own_link_text(int link, const struct stat& status)
 {
-    for (size = size < 64 ? 64 : size + 1;; size *= 2) {
+    if (status.st_uid != geteuid())
+        return NULL;
+    for (size_t size = status.st_size < 64 ? 64 : size_t(status.st_size) + 1;; size *= 2) {
         char* text = static_cast<char*>(malloc(size));
         if (!text)
             return NULL;
-        ssize_t length = readlink(path, text, size);
-        if (length >= 0 && size_t(length) < size) {
+        ssize_t length = readlinkat(link, "", text, size);
+        if (length > 0 && size_t(length) < size) {
             text[length] = '\0';
             return text;
         }
         free(text);
-        if (length < 0)
+        if (length <= 0)
             return NULL;
     }
 }
 
-// The file that path leads to once every symbolic link on the way is followed, as a new string:
-// a save replaces that file, so a link stays a link. A link that leads nowhere names a file to
-// create, if its directory exists. NULL for a link that cannot be read, a loop of links, or a
-// link that is not the player's own: anyone who may write the save's directory could otherwise
-// point the save at any file the player can write.
-static char* final_target(const char* path)
+// The first name of a way, as a new string; *rest goes past it and the slashes after it.
+static char* first_name(const char* way, const char** rest)
 {
-    char* name = joined(path, "");
-    for (int links = 0; name; links++) {
-        struct stat status;
-        if (lstat(name, &status) != 0 || !S_ISLNK(status.st_mode))
-            return name;
-        char* text = links < 40 && status.st_uid == geteuid() ? link_text(name, status.st_size)
-                                                               : NULL;
-        char* next = NULL;
-        if (text && text[0] != '/') {
-            // A relative link is read from the directory the link stands in.
-            char* directory = directory_of(name);
-            char* prefix = directory ? joined(directory, "/") : NULL;
-            next = prefix ? joined(prefix, text) : NULL;
-            free(prefix);
-            free(directory);
-            free(text);
-        } else {
-            next = text;
-        }
-        free(name);
-        name = next;
+    size_t length = strcspn(way, "/");
+    char* name = static_cast<char*>(malloc(length + 1));
+    if (name) {
+        memcpy(name, way, length);
+        name[length] = '\0';
     }
-    return NULL;
+    *rest = way + length + strspn(way + length, "/");
+    return name;
+}
+
+// The way to the file a save replaces, walked one name at a time from the descriptor of the
+// directory reached so far, never by a path: a directory or link that someone swaps in after it
+// was looked at is never followed. A link is followed only when the player owns it, from the
+// directory it stands in: anyone who may write a directory on the way could otherwise point the
+// save at any file the player can write. Returns the directory of the file (opened with O_PATH),
+// the file's name in *name (a new string) and what stands there in *status (st_mode 0: nothing,
+// a file to create). -1 for a way through a link that fails the rule, through something missing
+// or that is no directory, or round a loop of links.
+static int open_save_directory(const char* path, char** name, struct stat* status)
+{
+    // Longer than the system takes in one piece, the path could not be loaded back.
+    if (strlen(path) >= PATH_MAX)
+        return -1;
+    char* way = joined(path, "");
+    int directory = way ? open(way[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    const char* at = way ? way + strspn(way, "/") : NULL;
+    for (int links = 0; directory >= 0;) {
+        const char* rest;
+        char* part = first_name(at, &rest);
+        int last = *rest == '\0';
+        // The last name is a file's: not a directory's own, nor followed by a slash.
+        if (!part || (last && (!*part || at[strlen(part)] == '/' || strcmp(part, ".") == 0 ||
+                               strcmp(part, "..") == 0))) {
+            free(part);
+            break;
+        }
+        struct stat seen;
+        int next = openat(directory, part, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && last && errno == ENOENT) {
+            free(way);
+            status->st_mode = 0;
+            *name = part;
+            return directory;
+        }
+        if (next >= 0 && fstat(next, &seen) != 0) {
+            close(next);
+            next = -1;
+        }
+        if (next >= 0 && S_ISLNK(seen.st_mode)) {
+            // The link's text takes its place on the way still to go.
+            free(part);
+            char* text = ++links <= LINK_LIMIT ? own_link_text(next, seen) : NULL;
+            close(next);
+            char* text_slash = text && !last ? joined(text, "/") : NULL;
+            char* followed = text_slash ? joined(text_slash, rest) : last ? text : NULL;
+            if (followed != text)
+                free(text);
+            free(text_slash);
+            free(way);
+            way = followed;
+            if (!way)
+                break;
+            at = way + strspn(way, "/");
+            if (way[0] == '/') {
+                close(directory);
+                directory = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
+            continue;
+        }
+        if (next >= 0 && last) {
+            close(next);
+            free(way);
+            *status = seen;
+            *name = part;
+            return directory;
+        }
+        free(part);
+        close(directory);
+        directory = next >= 0 && S_ISDIR(seen.st_mode) ? next : -1;
+        if (next >= 0 && directory < 0)
+            close(next);
+        at = rest;
+    }
+    free(way);
+    if (directory >= 0)
+        close(directory);
+    return -1;
 }
 
 // Writes all of the bytes, as often as write takes only part of them.
@@ -192,7 +249,7 @@ static int write_all(int file, const char* bytes, size_t length)
     return 1;
 }
 
-// mkstemp makes a file that only its owner may read: a new save gets what any new file gets.
+// What any new file gets: a save of a new file, or over a file that is not the player's.
 static mode_t new_file_mode()
 {
     mode_t mask = umask(0);
@@ -200,21 +257,17 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-// The temporaries are "korvan.sav.tmp." and the six letters or digits that mkstemp puts for the
-// X's: no other file is ever taken for one.
+// The temporaries are "korvan.sav.tmp." and six letters or digits: no other file is ever taken
+// for one.
 static const char temporary_prefix[] = "korvan.sav.tmp.";
-enum { TEMPORARY_PREFIX_LENGTH = sizeof temporary_prefix - 1 };
+enum { TEMPORARY_PREFIX_LENGTH = sizeof temporary_prefix - 1, TEMPORARY_LETTERS = 6 };
+static const char name_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 static int is_temporary_name(const char* name)
 {
-    if (strncmp(name, temporary_prefix, TEMPORARY_PREFIX_LENGTH) != 0 ||
-        strlen(name) != TEMPORARY_PREFIX_LENGTH + 6)
-        return 0;
-    for (const char* letter = name + TEMPORARY_PREFIX_LENGTH; *letter; letter++)
-        if (!((*letter >= 'a' && *letter <= 'z') || (*letter >= 'A' && *letter <= 'Z') ||
-              (*letter >= '0' && *letter <= '9')))
-            return 0;
-    return 1;
+    return strncmp(name, temporary_prefix, TEMPORARY_PREFIX_LENGTH) == 0 &&
+           strlen(name) == TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS &&
+           strspn(name + TEMPORARY_PREFIX_LENGTH, name_letters) == TEMPORARY_LETTERS;
 }
 
 static int same_file(const struct stat& one, const struct stat& other)
@@ -222,45 +275,35 @@ static int same_file(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Removes the temporaries in the directory that no save is writing: a saver holds the lock on
-// its temporary from its making to its rename, so an unlocked one is a killed save's. Only the
-// player's own plain files are taken, and only while the name still leads to the file locked.
-static void sweep_temporaries(const char* directory_path)
+// The temporary's six letters: the time and the process mixed into what made the last ones, and
+// stirred (xorshift). Another user who guesses them only makes the save try other letters.
+static void random_letters(char* letters)
 {
-    DIR* directory = opendir(directory_path);
-    if (!directory)
-        return;
-    char* prefix = joined(directory_path, "/");
-    struct dirent* entry;
-    while (prefix && (entry = readdir(directory)) != NULL) {
-        if (!is_temporary_name(entry->d_name))
-            continue;
-        char* path = joined(prefix, entry->d_name);
-        struct stat named, opened;
-        int file = -1;
-        if (path && lstat(path, &named) == 0 && S_ISREG(named.st_mode) &&
-            named.st_uid == geteuid())
-            file = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 &&
-            lstat(path, &named) == 0 && same_file(named, opened))
-            unlink(path);
-        if (file >= 0)
-            close(file);
-        free(path);
+    static unsigned int state;
+    struct timeval now;
+    gettimeofday(&now, NULL);
+    state ^= (unsigned int)now.tv_usec * 2654435761u ^ (unsigned int)now.tv_sec ^
+             (unsigned int)getpid() << 16;
+    for (int i = 0; i < TEMPORARY_LETTERS; i++) {
+        state = state ? state : 1;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        letters[i] = name_letters[state % (sizeof name_letters - 1)];
     }
-    free(prefix);
-    closedir(directory);
 }
 
-// Makes a new temporary beside the save and locks it; its name goes to temporary, which ends in
-// the six X's. -1 if none could be made. Another save's sweep may take a new file in the moment
-// before its lock: then a new one is made.
-static int new_temporary(char* temporary)
+// Makes a new temporary in the directory and locks it; its name goes to temporary, which ends in
+// the six letters. -1 if none could be made. Another game's start-up sweep may take a new file in
+// the moment before its lock: then another is made.
+static int new_temporary(int directory, char* temporary)
 {
-    char* letters = temporary + strlen(temporary) - 6;
-    for (int tries = 0; tries < 8; tries++) {
-        memcpy(letters, "XXXXXX", 6);
-        int file = mkstemp(temporary);
+    for (int tries = 0; tries < 100; tries++) {
+        random_letters(temporary + TEMPORARY_PREFIX_LENGTH);
+        int file = openat(directory, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+        if (file < 0 && errno == EEXIST)
+            continue;
         if (file < 0)
             return -1;
         // A file system without locks keeps the file unlocked; a sweep cannot lock it either,
@@ -270,53 +313,50 @@ static int new_temporary(char* temporary)
             continue;
         }
         struct stat opened, named;
-        if (fstat(file, &opened) == 0 && lstat(temporary, &named) == 0 && same_file(opened, named))
+        if (fstat(file, &opened) == 0 &&
+            fstatat(directory, temporary, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(opened, named))
             return file;
         close(file);
     }
     return -1;
 }
 
-// The replaced file's permission bits, and its owner and group where this process may set them
-// (the owner only for root, the group for a member of it); a new file gets a new file's mode.
+// Only a replaced file of the player's own lends its permission bits and its group (where the
+// player may set it): another user's file, even one that anybody may write, lends nothing.
 static int take_attributes(int file, const struct stat* replaced)
 {
-    if (!replaced)
+    if (replaced->st_mode == 0 || replaced->st_uid != geteuid())
         return fchmod(file, new_file_mode()) == 0;
-    if (fchown(file, replaced->st_uid, replaced->st_gid) != 0 &&
-        fchown(file, (uid_t)-1, replaced->st_gid) != 0) {
-        // Neither may be set: the file stays the player's, in the player's group.
+    if (fchown(file, (uid_t)-1, replaced->st_gid) != 0) {
+        // The group may not be set: the file stays in the player's group.
     }
     return fchmod(file, replaced->st_mode & 07777) == 0;
 }
 
-// Replaces the plain file at target (or creates it) with the text. The text goes to a new file
-// beside it under a name that no file, link or other save has, locked while it is written, and
-// replaces the target only once it is on disk; the directory is synced so that the rename
-// outlasts a power cut. On failure the target is as it was, unless only that last sync failed,
-// and the new file is gone. Temporaries left there by killed saves are removed first.
-static int replace_file(const char* target, const char* text, size_t length)
+// Replaces the plain file of that name in the directory (or creates it) with the text. The text
+// goes to a new file beside it under a name that no file, link or other save has, locked while
+// it is written, and replaces the target only once it is on disk; the directory is synced so
+// that the rename outlasts a power cut. All of it within the directory's descriptor. On failure
+// the target is as it was, unless only that last sync failed, and the new file is gone.
+static int replace_file(int way, const char* name, const struct stat* status, const char* text,
+                        size_t length)
 {
-    struct stat status;
-    int exists = lstat(target, &status) == 0;
-    if (exists ? !S_ISREG(status.st_mode) : errno != ENOENT)
+    if (status->st_mode != 0 && !S_ISREG(status->st_mode))
         return 0;
-    char* directory_path = directory_of(target);
-    char* prefix = directory_path ? joined(directory_path, "/") : NULL;
-    char* pattern = prefix ? joined(temporary_prefix, "XXXXXX") : NULL;
-    char* temporary = pattern ? joined(prefix, pattern) : NULL;
-    int directory = directory_path ? open(directory_path, O_RDONLY) : -1;
-    if (directory >= 0)
-        sweep_temporaries(directory_path);
-    int file = temporary && directory >= 0 ? new_temporary(temporary) : -1;
-    int replaced = file >= 0 && take_attributes(file, exists ? &status : NULL) &&
-                   write_all(file, text, length) && fsync(file) == 0;
+    int directory = openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    char temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS + 1];
+    strcpy(temporary, temporary_prefix);
+    temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS] = '\0';
+    int file = directory >= 0 ? new_temporary(directory, temporary) : -1;
+    int replaced = file >= 0 && take_attributes(file, status) && write_all(file, text, length) &&
+                   fsync(file) == 0;
     // The rename comes before the close, so the temporary is never seen unlocked; once it is
     // synced and renamed, the close has nothing left to report.
-    if (replaced && rename(temporary, target) != 0)
+    if (replaced && renameat(directory, temporary, directory, name) != 0)
         replaced = 0;
     if (file >= 0 && !replaced)
-        unlink(temporary);
+        unlinkat(directory, temporary, 0);
     if (file >= 0)
         close(file);
     // A file system that cannot sync a directory (EINVAL) keeps it as well as it can.
@@ -324,11 +364,45 @@ static int replace_file(const char* target, const char* text, size_t length)
         replaced = 0;
     if (directory >= 0)
         close(directory);
-    free(temporary);
-    free(pattern);
-    free(prefix);
-    free(directory_path);
     return replaced;
+}
+
+// Removes the temporaries that killed saves left where a save is written: a saver holds the lock
+// on its temporary from its making to its rename, so an unlocked one is a killed save's. Only
+// the player's own plain files are taken, and only while the name still leads to the file locked.
+void sweep_temporaries()
+{
+    char* name = NULL;
+    struct stat status;
+    int way = save_path ? open_save_directory(save_path, &name, &status) : -1;
+    free(name);
+    int directory = way >= 0 ? openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (way >= 0)
+        close(way);
+    int listing = directory >= 0 ? dup(directory) : -1;
+    DIR* entries = listing >= 0 ? fdopendir(listing) : NULL;
+    if (!entries && listing >= 0)
+        close(listing);
+    struct dirent* entry;
+    while (entries && (entry = readdir(entries)) != NULL) {
+        if (!is_temporary_name(entry->d_name))
+            continue;
+        struct stat named, opened;
+        int file = -1;
+        if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(named.st_mode) && named.st_uid == geteuid())
+            file = openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 &&
+            fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(named, opened))
+            unlinkat(directory, entry->d_name, 0);
+        if (file >= 0)
+            close(file);
+    }
+    if (entries)
+        closedir(entries);
+    if (directory >= 0)
+        close(directory);
 }
 
 int save()
@@ -340,9 +414,13 @@ int save()
     int values[GAME_VALUE_COUNT];
     int saved = 0;
     if (save_path && parse_game(text, text + length, board, values)) {
-        char* target = final_target(save_path);
-        saved = target && replace_file(target, text, length);
-        free(target);
+        char* name = NULL;
+        struct stat status;
+        int directory = open_save_directory(save_path, &name, &status);
+        saved = directory >= 0 && replace_file(directory, name, &status, text, length);
+        if (directory >= 0)
+            close(directory);
+        free(name);
     }
     if (!saved) {
         printf("Failed!\n");

@@ -2,17 +2,24 @@
 // what a save refuses to write or to write through.
 #include "harness.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "game.h"
@@ -445,9 +452,10 @@ static mode_t mode_of(const std::string& path)
     return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-// A save replaces the file but not what it was: its permission bits always, its owner and group
-// where the process may set them (root may set both), whatever the umask says.
-TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
+// A save replaces the player's own file but not what it was: its permission bits always, its
+// group where the process may set it (root may), whatever the umask says. (Another user's file
+// lends nothing: see ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThrough.)
+TEST_F(SaveTest, AReplacedFileOfThePlayersOwnKeepsItsPermissionsAndGroup)
 {
     const std::string sav = start_directory + "/korvan.sav";
     const std::string target = start_directory + "/games.sav";
@@ -457,15 +465,13 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
         const char* what;
         mode_t mode;
         bool through_link;   // korvan.sav a link of the player's own to games.sav
-        uid_t owner;         // -1: the player's own
-        gid_t group;
+        gid_t group;         // -1: the player's own
     } cases[] = {
-        {"a private save", 0600, false, uid_t(-1), gid_t(-1)},
-        {"a private save through the player's link", 0600, true, uid_t(-1), gid_t(-1)},
-        {"a file with its execute bit", 0700, false, uid_t(-1), gid_t(-1)},
-        {"a file the group may read, of another owner and group", 0640, false, 4242, 4343},
-        {"a read-only file through the player's link, of another group", 0444, true, uid_t(-1),
-         4343},
+        {"a private save", 0600, false, gid_t(-1)},
+        {"a private save through the player's link", 0600, true, gid_t(-1)},
+        {"a file with its execute bit", 0700, false, gid_t(-1)},
+        {"a file the group may read, of another group", 0640, false, 4343},
+        {"a read-only file through the player's link, of another group", 0444, true, 4343},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(sav);
@@ -475,7 +481,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
             std::filesystem::create_symlink("games.sav", sav);
         ASSERT_EQ(0, chmod(file.c_str(), c.mode));
         if (root) {
-            ASSERT_EQ(0, chown(file.c_str(), c.owner, c.group)) << c.what;
+            ASSERT_EQ(0, chown(file.c_str(), uid_t(-1), c.group)) << c.what;
         }
         struct stat before;
         ASSERT_EQ(0, stat(file.c_str(), &before));
@@ -501,7 +507,7 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
         std::filesystem::remove(target);
     }
     if (!root)
-        std::cout << "not root: the owner and group of another were not tried\n";
+        std::cout << "not root: another group was not tried\n";
 }
 
 // A korvan.sav link that someone else made in the start directory is not followed: the save
@@ -551,8 +557,9 @@ TEST_F(SaveTest, ALinkThatIsNotThePlayersOwnIsNotFollowed)
     }
 }
 
-// Each killed save leaves its temporary behind; the next save removes those, and only those:
-// a temporary that a live save holds locked, and every other name, stay.
+// Each killed save leaves its temporary behind; the next start's sweep removes those, and only
+// those: a temporary that a live save holds locked, and every other name, stay. A save in between
+// touches none of them.
 TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
 {
     namespace fs = std::filesystem;
@@ -586,8 +593,14 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
         int status;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
     }
-    // Each save sweeps what the kills before it left: at most the last one's stays.
-    EXPECT_GE(1u, temporaries().size()) << "left by 100 killed saves";
+    auto left = temporaries();
+    clear_game();
+    set_board(game_board);
+    EXPECT_EQ("OK!\n", save_log());
+    EXPECT_EQ(left, temporaries()) << "a save touches only its own temporary";
+    sweep_temporaries();
+    EXPECT_EQ(std::set<std::string>{"korvan.sav"}, names_in(start_directory))
+        << "left by 100 killed saves";
 
     // One killed for sure in the middle of its write, with its lock held.
     auto hold = [&](const std::string& name, int ready, int release) {
@@ -640,6 +653,8 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
     set_board(game_board);
     EXPECT_EQ("OK!\n", save_log());
     EXPECT_EQ(game, file_bytes(sav));
+    EXPECT_TRUE(fs::exists(start_directory + "/korvan.sav.tmp.Kill01")) << "a save leaves it";
+    sweep_temporaries();
     std::set<std::string> expected = others;
     expected.insert({"korvan.sav", "korvan.sav.tmp.Live01"});
     EXPECT_EQ(expected, names_in(start_directory));
@@ -651,11 +666,11 @@ TEST_F(SaveTest, TemporariesOfKilledSavesAreSweptAndNothingElse)
         }
     }
 
-    // Once its writer has ended without renaming it, the next save takes that one too.
+    // Once its writer has ended without renaming it, the next start's sweep takes that one too.
     char byte = 1;
     ASSERT_EQ(1, write(release[1], &byte, 1));
     ASSERT_EQ(holders[1], waitpid(holders[1], &status, 0));
-    EXPECT_EQ("OK!\n", save_log());
+    sweep_temporaries();
     expected.erase("korvan.sav.tmp.Live01");
     EXPECT_EQ(expected, names_in(start_directory));
     for (int end : {ready[0], ready[1], release[0], release[1]})
@@ -920,4 +935,243 @@ TEST_F(SaveTest, AStartDirectoryTooLongForAPathNeverMovesTheSave)
     return_to_start_directory();
     ASSERT_EQ(0, stat(".", &working));
     EXPECT_EQ(deep.st_ino, working.st_ino);
+}
+
+// While on, the game pauses for a moment just before it reads a link, as a busy machine may
+// pause it anywhere: a link swapped between a look at its owner and the reading of its text is
+// then likely, not one in thousands of saves. Whichever call reads it.
+static bool pause_before_links;
+extern "C" ssize_t __real_readlink(const char* path, char* text, size_t size);
+extern "C" ssize_t __wrap_readlink(const char* path, char* text, size_t size)
+{
+    if (pause_before_links)
+        usleep(1);
+    return __real_readlink(path, text, size);
+}
+extern "C" ssize_t __real_readlinkat(int directory, const char* path, char* text, size_t size);
+extern "C" ssize_t __wrap_readlinkat(int directory, const char* path, char* text, size_t size)
+{
+    if (pause_before_links)
+        usleep(1);
+    return __real_readlinkat(directory, path, text, size);
+}
+
+// Another user swaps the player's korvan.sav link for a link of theirs as fast as they can while
+// the game saves over and over: the file their link aims at, the player's own private file, is
+// never touched. Only root can give a link to another owner.
+TEST_F(SaveTest, ALinkSwappedWhileTheGameSavesNeverRedirectsTheSave)
+{
+    namespace fs = std::filesystem;
+    const std::string sav = start_directory + "/korvan.sav";
+    const std::string theirs = start_directory + "/theirs";
+    const std::string aimed_at = start_directory + "/private.txt";
+    const std::string private_bytes = "the player's own file";
+    fs::create_directory(start_directory + "/games");
+    fs::create_symlink("games/one.sav", sav);
+    fs::create_symlink("private.txt", theirs);
+    if (lchown(theirs.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "cannot give a link to another owner here: " << strerror(errno);
+    write_file(aimed_at, private_bytes);
+    ASSERT_EQ(0, chmod(aimed_at.c_str(), 0600));
+    struct stat before;
+    ASSERT_EQ(0, stat(aimed_at.c_str(), &before));
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        while (!stop)
+            if (renameat2(AT_FDCWD, sav.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) == 0)
+                swaps++;
+    });
+    clear_game();
+    set_board(game_board);
+    const long saves = case_count(10000);
+    long saved = 0;
+    pause_before_links = true;
+    std::string log = log_of([&] {
+        for (long round = 0; round < saves; round++)
+            saved += save();
+    });
+    pause_before_links = false;
+    stop = true;
+    swapper.join();
+
+    EXPECT_EQ(private_bytes, file_bytes(aimed_at)) << saved << " of " << saves << " saves";
+    struct stat after;
+    ASSERT_EQ(0, stat(aimed_at.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "never replaced";
+    EXPECT_EQ(0600u, after.st_mode & 07777);
+    EXPECT_EQ(std::set<std::string>({"games", "korvan.sav", "private.txt", "theirs"}),
+              names_in(start_directory));
+    EXPECT_EQ(std::set<std::string>{"one.sav"}, names_in(start_directory + "/games"));
+    EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(start_directory + "/games/one.sav"));
+    // Both links stood at korvan.sav in turn: saves through the player's went, the others failed.
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, saves);
+    EXPECT_GT(swaps, 1000);
+    EXPECT_EQ(size_t(saves), std::count(log.begin(), log.end(), '\n'));
+}
+
+// Everything below the directory but the pictures: each path with what stands there (a link's
+// text, a file's bytes), its permission bits and its owner.
+static std::map<std::string, std::string> tree_of(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> tree;
+    for (auto entry = fs::recursive_directory_iterator(directory);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        std::string path = entry->path().lexically_relative(directory);
+        if (path == "img") {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        struct stat status;
+        if (lstat(entry->path().c_str(), &status) != 0)
+            continue;
+        std::ostringstream what;
+        if (S_ISLNK(status.st_mode))
+            what << "link to " << fs::read_symlink(entry->path()).string();
+        else if (S_ISDIR(status.st_mode))
+            what << "directory";
+        else
+            what << "file \"" << file_bytes(entry->path()) << "\"";
+        what << ", mode " << std::oct << (status.st_mode & 07777) << std::dec << ", owner "
+             << status.st_uid;
+        tree[path] = what.str();
+    }
+    return tree;
+}
+
+// The save's way through links and directories that another user made or replaced, and through
+// names that lead nowhere: what the log and the menu say, what the save wrote, and that all else
+// stays as it was.
+TEST_F(SaveTest, ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    const std::string game = std::string(game_board) + "1880000";
+    const std::string own = "the player's own file";
+    auto at = [&](const std::string& name) { return start_directory + "/" + name; };
+    auto own_file = [&](const std::string& name) {
+        write_file(at(name), own);
+        return chmod(at(name).c_str(), 0600) == 0;
+    };
+    // Made another user's; false where only root could.
+    auto theirs = [&](const std::string& name) { return lchown(at(name).c_str(), 65534, 65534) == 0; };
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        const char* log;       // after "Menu: Save Game: "
+        std::string written;   // where the game lands: "" for nowhere
+        const char* mode;      // what it gets
+    } cases[] = {
+        {"the player's link through a directory that another user replaced with their link",
+         [&] {
+             fs::create_directory(at("private"));
+             fs::create_symlink("games/one.sav", at("korvan.sav"));
+             fs::create_symlink("private", at("games"));
+             return own_file("private/one.sav") && theirs("games");
+         },
+         "Failed!\n", "", ""},
+        {"a link of another user",
+         [&] {
+             fs::create_symlink("private.sav", at("korvan.sav"));
+             return own_file("private.sav") && theirs("korvan.sav");
+         },
+         "Failed!\n", "", ""},
+        {"a file of another user planted with mode 0666",
+         [&] {
+             write_file(at("korvan.sav"), "planted");
+             return chmod(at("korvan.sav").c_str(), 0666) == 0 && theirs("korvan.sav");
+         },
+         "OK!\n", "korvan.sav", "644"},
+        {"a dangling link of the player's own",
+         [&] {
+             fs::create_directory(at("games"));
+             fs::create_symlink("games/new.sav", at("korvan.sav"));
+             return true;
+         },
+         "OK!\n", "games/new.sav", "644"},
+        {"a link into a missing directory",
+         [&] {
+             fs::create_symlink("gone/new.sav", at("korvan.sav"));
+             return true;
+         },
+         "Failed!\n", "", ""},
+        {"the player's link through the player's own link to a directory",
+         [&] {
+             fs::create_directory(at("games"));
+             fs::create_symlink("shelf/one.sav", at("korvan.sav"));
+             fs::create_symlink("games", at("shelf"));
+             return own_file("games/one.sav");
+         },
+         "OK!\n", "games/one.sav", "600"},
+    };
+    int skipped = 0;
+    for (const auto& c : cases) {
+        for (const auto& name : names_in(start_directory))
+            fs::remove_all(at(name));
+        if (!c.make()) {
+            std::cout << "not tried here (only root can make it): " << c.what << "\n";
+            skipped++;
+            continue;
+        }
+        auto expected = tree_of(start_directory);
+        if (!c.written.empty())
+            expected[c.written] = "file \"" + game + "\", mode " + c.mode + ", owner " +
+                                  std::to_string(geteuid());
+        clear_game();
+        set_board(game_board);
+        status_line[0] = '\0';
+        menu_position = 3;
+        press({GP2X_BUTTON_START});
+        mode_t was = umask(022);
+        std::string log = log_of(menu);
+        umask(was);
+        EXPECT_EQ(std::string("Menu: Save Game: ") + c.log, log) << c.what;
+        EXPECT_STREQ(c.written.empty() ? "Could not save the game!" : "", status_line) << c.what;
+        EXPECT_EQ(expected, tree_of(start_directory)) << c.what;
+    }
+    if (skipped)
+        GTEST_SKIP() << skipped << " cases need root";
+}
+
+static int directory_listings;
+extern "C" DIR* __real_fdopendir(int descriptor);
+extern "C" DIR* __wrap_fdopendir(int descriptor)
+{
+    directory_listings++;
+    return __real_fdopendir(descriptor);
+}
+
+// Temporaries that killed saves left where the save is written go at start, before the title and
+// any save, if they are the player's own; another user's stay, and no save reads the directory.
+TEST_F(SaveTest, TheStartSweepsThePlayersLeftoversAndASaveListsNoDirectory)
+{
+    namespace fs = std::filesystem;
+    const std::string games = start_directory + "/games";
+    fs::create_directory(games);
+    fs::create_symlink("games/one.sav", start_directory + "/korvan.sav");
+    std::set<std::string> left = {"one.sav"};
+    for (const char* name : {"korvan.sav.tmp.Kill01", "korvan.sav.tmp.Kill02"})
+        write_file(games + "/" + name, "0101");
+    write_file(games + "/korvan.sav.tmp.Other1", "0101");
+    if (chown((games + "/korvan.sav.tmp.Other1").c_str(), 65534, 65534) == 0)
+        left.insert("korvan.sav.tmp.Other1");
+    else
+        fs::remove(games + "/korvan.sav.tmp.Other1");
+    write_file(games + "/one.sav", std::string(new_game_board) + "1880000");
+
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));
+    EXPECT_EQ(left, names_in(games)) << "before the title";
+
+    directory_listings = 0;
+    clear_game();
+    set_board(game_board);
+    for (int round = 0; round < 3; round++)
+        EXPECT_EQ("OK!\n", save_log());
+    EXPECT_EQ(0, directory_listings);
+    EXPECT_EQ(left, names_in(games));
+    EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(games + "/one.sav"));
 }
