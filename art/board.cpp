@@ -383,19 +383,39 @@ static cairo_surface_t* mark_capture(const Layout& L)
     return picture;
 }
 
-// The winner of a computer game, on a small panel beside the board: its king, the words, and
-// how to start again. Cut from the background, so that it sits there seamlessly.
-static cairo_surface_t* banner(const Layout& L, const Side& side, const char* name)
+// The small panel beside the board where a computer game's state stands while it goes on and
+// its winner once it has ended. Cut from the background, so that it sits there seamlessly.
+static cairo_surface_t* state_panel(const Layout& L, double* x0, double* y0, double* x1,
+                                    double* y1)
 {
     double s = L.s;
-    double x0 = L.banner_x + s, y0 = L.banner_y + s;
-    double x1 = L.banner_x + L.banner_w - 3 * s, y1 = L.banner_y + L.banner_h - 4 * s;
+    *x0 = L.banner_x + s, *y0 = L.banner_y + s;
+    *x1 = L.banner_x + L.banner_w - 3 * s, *y1 = L.banner_y + L.banner_h - 4 * s;
     cairo_surface_t* screen = background(L);
     cairo_surface_t* picture = new_piece(L.banner_x, L.banner_y, L.banner_w, L.banner_h);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, screen, 0, 0);
     cairo_paint(cr);
-    panel(cr, L, x0, y0, x1, y1);
+    panel(cr, L, *x0, *y0, *x1, *y1);
+    cairo_destroy(cr);
+    cairo_surface_destroy(screen);
+    return picture;
+}
+
+// The panel alone: the game writes its state on it.
+static cairo_surface_t* game_panel(const Layout& L)
+{
+    double x0, y0, x1, y1;
+    return state_panel(L, &x0, &y0, &x1, &y1);
+}
+
+// The winner of a computer game on the panel: its king, the words, and how to start again.
+static cairo_surface_t* banner(const Layout& L, const Side& side, const char* name)
+{
+    double s = L.s;
+    double x0, y0, x1, y1;
+    cairo_surface_t* picture = state_panel(L, &x0, &y0, &x1, &y1);
+    cairo_t* cr = cairo_create(picture);
 
     // The small layout names the console's button alone: there is no room for more.
     const Control& menu = controls[CONTROL_START];
@@ -412,7 +432,6 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     text(cr, big, "wins!", words_x, int(py), cream);
     text_centred(cr, foot, again.c_str(), int((x0 + x1) / 2), int(foot_y), cream);
     cairo_destroy(cr);
-    cairo_surface_destroy(screen);
     return picture;
 }
 
@@ -431,6 +450,7 @@ const std::vector<Picture> board_pictures = {
     {"mark_taken.png", mark_taken},
     {"mark_step.png", mark_step},
     {"mark_capture.png", mark_capture},
+    {"game_panel.png", game_panel},
     {"white_wins.png", [](const Layout& L) { return banner(L, white_side, "White"); }},
     {"black_wins.png", [](const Layout& L) { return banner(L, black_side, "Black"); }},
 };

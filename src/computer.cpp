@@ -59,6 +59,7 @@ void turn_computer()
     show_mark_changes(&changes);
     // Black's turn, whatever else player may hold: the king's path test reads it.
     hand_turn_to(2);
+    show_game_state();
     // A loaded game where black has already moved: only the end of its turn is left.
     if (moved_k == 1) {
         end_computer_turn();

@@ -156,4 +156,5 @@ void play_turn()
         turn_computer();
     else if (mode == 2)
         turn_player_2();
+    show_game_state();
 }

@@ -16,6 +16,7 @@ LAYOUT_VALUES(LAYOUT_GLOBAL)
 
 SDL_Surface* screen;
 TTF_Font* font;
+TTF_Font* panel_font;
 
 // Every layout global takes its value in the given layout.
 static void store_values(const Layout_values& values)
@@ -46,6 +47,9 @@ static void install_layout(int large)
         TTF_CloseFont(font);
     // A font that is no plain file counts as missing: a FIFO would keep the game waiting.
     font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", font_size) : NULL;
+    if (panel_font)
+        TTF_CloseFont(panel_font);
+    panel_font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", panel_font_size) : NULL;
 }
 
 static void report_video_mode_failure()

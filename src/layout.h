@@ -13,6 +13,8 @@ LAYOUT_VALUES(LAYOUT_GLOBAL)
 #undef LAYOUT_GLOBAL
 extern SDL_Surface* screen;
 extern TTF_Font* font;
+// The font of a computer game's state beside the board, at panel_font_size.
+extern TTF_Font* panel_font;
 
 // Changes the working directory; on failure it stays where it was.
 void enter_directory(const char* path);

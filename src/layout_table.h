@@ -68,7 +68,9 @@
     VALUE(banner_x, 4, 12)                                                                         \
     VALUE(banner_y, 158, 380)                                                                      \
     VALUE(banner_w, 96, 170)                                                                       \
-    VALUE(banner_h, 52, 110)
+    VALUE(banner_h, 52, 110)                                                                       \
+    /* A computer game's state in the banner's place while it goes on: its font's size. */        \
+    VALUE(panel_font_size, 9, 16)
 
 // One layout's values, by the names of the rows.
 struct Layout_values {

@@ -9,12 +9,14 @@
 #include "layout.h"
 #include "marks.h"
 #include "picture.h"
+#include "settings.h"
 
 char status_line[128];
 
 void forget_status_line()
 {
     status_line[0] = '\0';
+    game_state[0] = '\0';
 }
 
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
@@ -85,6 +87,96 @@ static void draw_loading_bar(Uint32 colour, int steps)
     SDL_FillRect(screen, &bar, colour);
 }
 
+// A computer game's state, as the panel beside the board says it: whose move, the level, the
+// units each side has left; one text, its lines apart by line feeds. Empty outside a computer
+// game.
+static void game_state_text(char* text, int size)
+{
+    text[0] = '\0';
+    if (computer_level == 0)
+        return;
+    int white_units = 0, black_units = 0;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++) {
+            white_units += field[x][y] == WHITE_MAN || field[x][y] == WHITE_KING;
+            black_units += field[x][y] == BLACK_MAN || field[x][y] == BLACK_KING;
+        }
+    char level[16];
+    if (mode == 2)
+        snprintf(level, sizeof level, "Two players");
+    else
+        snprintf(level, sizeof level, "Level %d", computer_level);
+    const char* whose = mode == 2 ? (player == 1 ? "White to move" : "Black to move")
+                                  : (player == 1 ? "Your move" : "Computer thinking");
+    snprintf(text, size, "%s\n%s\nWhite: %d\nBlack: %d", whose, level, white_units, black_units);
+}
+
+char game_state[64];
+
+// Draws the panel with the text into the target, over the background where the banner stands.
+static void draw_game_state(SDL_Surface* target, const char* text)
+{
+    if (!target)
+        return;
+    SDL_Surface* backdrop = load_picture("background.png");
+    SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
+    SDL_Rect position = area;
+    SDL_BlitSurface(backdrop, &area, target, &position);
+    SDL_FreeSurface(backdrop);
+    draw_picture("game_panel.png", target, banner_x, banner_y);
+    snprintf(game_state, sizeof game_state, "%s", text);
+    if (!panel_font)
+        return;
+    // Four lines, centred on the panel and kept inside it; the first, whose move it is, in gold.
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    SDL_SetClipRect(target, &area);
+    int line_height = TTF_FontLineSkip(panel_font);
+    int y = banner_y + (banner_h - 4 * line_height) / 2;
+    SDL_Color gold = {255, 222, 120, 0};
+    SDL_Color cream = {246, 236, 212, 0};
+    char lines[64];
+    snprintf(lines, sizeof lines, "%s", text);
+    int number = 0;
+    for (char* line = strtok(lines, "\n"); line; line = strtok(NULL, "\n"), number++) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(panel_font, line, number ? cream : gold);
+        if (rendered)
+            blit(rendered, target, banner_x + (banner_w - rendered->w) / 2 - 1,
+                 y + number * line_height);
+        SDL_FreeSurface(rendered);
+    }
+    SDL_SetClipRect(target, &clip);
+}
+
+// The window's title names the computer game's level, and its result once it has ended.
+static void name_window()
+{
+    static char named[64];
+    char title[64] = "Korvan";
+    if (computer_level > 0 && mode == 2)
+        snprintf(title, sizeof title, "Korvan (two players)");
+    else if (computer_level > 0)
+        snprintf(title, sizeof title, "Korvan (level %d)", computer_level);
+    if (computer_level > 0 && winner)
+        snprintf(title + strlen(title), sizeof title - strlen(title), ": %s wins!",
+                 winner == 1 ? "White" : "Black");
+    if (strcmp(title, named) == 0)
+        return;
+    snprintf(named, sizeof named, "%s", title);
+    SDL_WM_SetCaption(title, "Korvan");
+}
+
+void show_game_state()
+{
+    name_window();
+    char text[64];
+    game_state_text(text, sizeof text);
+    if (!text[0] || winner || strcmp(text, game_state) == 0)
+        return;
+    draw_game_state(screen, text);
+    flip();
+}
+
 void draw_field()
 {
     background(3);
@@ -103,8 +195,12 @@ void draw_field()
         }
     }
     draw_picture("cursor.png", board, square_x(cursor_x), square_y(cursor_y));
+    char state[64];
+    game_state_text(state, sizeof state);
     if (winner)
         draw_picture(banner_picture(), board, banner_x, banner_y);
+    else if (state[0])
+        draw_game_state(board, state);
     draw_loading_bar(bar_colour, loading_bar_steps);
     flip();
     if (blit(board, screen, 0, 0) < 0)
@@ -148,8 +244,14 @@ void draw_cursor(int x, int y, int kind)
 
 void draw_banner()
 {
+    char state[64];
+    game_state_text(state, sizeof state);
+    name_window();
     if (winner) {
         draw_picture(banner_picture(), screen, banner_x, banner_y);
+    } else if (state[0]) {
+        // The game goes on: its state comes back where the banner stood.
+        draw_game_state(screen, state);
     } else if (screen) {
         // The board's background comes back where the banner stood.
         SDL_Surface* picture = load_picture("background.png");

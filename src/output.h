@@ -33,12 +33,21 @@ void leave_cursor_square();
 // the board's background where it stood.
 void draw_banner();
 
+// In a computer game: the panel beside the board says whose move it is, the level and the units
+// each side has left, drawn again when any of them changed; the window's title names the level,
+// and the result once the game has ended. Nothing outside a computer game.
+void show_game_state();
+// What the panel shows, its four lines apart by line feeds: "Your move" or "Computer thinking"
+// ("White to move" or "Black to move" for two players), "Level 2" or "Two players", and
+// "White: 12" and "Black: 11", the units each side has left. Empty while it shows nothing.
+extern char game_state[64];
+
 // Replaces the status line with the text.
 void output(const char* text);
 
 // The message the status line shows.
 extern char status_line[128];
-// No message shown, as the process starts.
+// No message shown, and no computer game's state, as the process starts.
 void forget_status_line();
 
 // What a command of the rules did, shown in its order: the opening message, the squares and the

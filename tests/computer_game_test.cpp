@@ -762,3 +762,68 @@ TEST_F(ComputerGameTest, WithoutItsOwnPicturesAComputerGameGoesOnAsUsual)
         }
     }
 }
+
+// Beside the board, where the winner is named at the end: whose move it is, the level and the units
+// each side has left, in both layouts; the window's title names the level, then the result.
+TEST_F(ComputerGameTest, TheGamesStateStandsBesideTheBoardAndItsLevelInTheWindowsTitle)
+{
+    auto title = [] {
+        char* window = nullptr;
+        char* icon = nullptr;
+        SDL_WM_GetCaption(&window, &icon);
+        return std::string(window ? window : "");
+    };
+    for (int width : {320, 800}) {
+        use_layout(start_directory, width);
+        start_game({{2, 3, WHITE_MAN}, {5, 6, BLACK_MAN}, {7, 6, BLACK_MAN}}, 2);
+        EXPECT_EQ("Your move\nLevel 2\nWhite: 1\nBlack: 2", std::string(game_state)) << width;
+        EXPECT_GT(pixels_unlike(banner_x, banner_y, banner_w, banner_h, "background.png"), 0)
+            << "the panel's words are drawn at " << width;
+        show_game_state();
+        EXPECT_EQ("Korvan (level 2)", title());
+
+        // What the panel shows at each presentation, from white's end of turn to its next move.
+        std::vector<std::string> shown;
+        on_flip = [&] {
+            if (shown.empty() || shown.back() != game_state)
+                shown.push_back(game_state);
+        };
+        play(2, 3, 3, 4);
+        give(Y);
+        play_turn();
+        on_flip = nullptr;
+        EXPECT_EQ((std::vector<std::string>{"Your move\nLevel 2\nWhite: 1\nBlack: 2",
+                                            "Computer thinking\nLevel 2\nWhite: 1\nBlack: 2",
+                                            "Your move\nLevel 2\nWhite: 1\nBlack: 2"}),
+                  shown)
+            << width;
+
+        // Two players inside a computer game: the sides by their colours.
+        mode = 2;
+        show_game_state();
+        EXPECT_EQ("White to move\nTwo players\nWhite: 1\nBlack: 2", std::string(game_state));
+        EXPECT_EQ("Korvan (two players)", title());
+    }
+
+    // The end: the banner takes the panel's place and the title names the result.
+    start_game({{4, 3, WHITE_MAN}}, 1);
+    player = 2;
+    play_turn();
+    EXPECT_EQ(1, winner);
+    EXPECT_EQ("Korvan (level 1): White wins!", title());
+    EXPECT_TRUE(shows(banner_x + banner_w / 2, banner_y + banner_h / 2, "white_wins.png"));
+}
+
+TEST_F(ComputerGameTest, WithTheSwitchOffNothingStandsBesideTheBoardAndTheTitleStaysKorvan)
+{
+    start_game({{2, 3, WHITE_MAN}, {5, 6, BLACK_MAN}}, 0);
+    play(2, 3, 3, 4);
+    give(Y);
+    play_turn();
+    EXPECT_EQ("", std::string(game_state));
+    EXPECT_EQ(0, pixels_unlike(banner_x, banner_y, banner_w, banner_h, "background.png"));
+    char* window = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&window, &icon);
+    EXPECT_STREQ("Korvan", window ? window : "Korvan");
+}

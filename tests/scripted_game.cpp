@@ -159,9 +159,11 @@ void finish()
                std::to_string(script.size()) + " steps");
     if (log != expected_log)
         report("the log is\n" + log + "instead of\n" + expected_log);
-    if (font)
-        TTF_CloseFont(font);
-    font = nullptr;
+    for (TTF_Font** open : {&font, &panel_font}) {
+        if (*open)
+            TTF_CloseFont(*open);
+        *open = nullptr;
+    }
     TTF_Quit();
     SDL_Quit();
     std::filesystem::remove_all(start_directory);
