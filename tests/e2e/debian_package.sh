@@ -72,7 +72,7 @@ fi
 # The scalable icon: an SVG document, its <svg> element first (after the XML declaration) with
 # the size to scale from.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/icons/hicolor/scalable/apps/korvan.svg >"$work/icon"
-svg=$(sed '1{/^<?xml .*?>$/d}' "$work/icon" | head -n 1)
+svg=$(sed -n '1{/^<?xml .*?>$/d}; p; q' "$work/icon")
 [[ $svg == "<svg "*">" ]] || fail "the icon does not begin with an <svg> element: $svg"
 [[ $svg =~ \ viewBox=\"[0-9.\ ]+\" || ($svg =~ \ width=\" && $svg =~ \ height=\") ]] ||
     fail "the icon's <svg> element gives no size: $svg"
