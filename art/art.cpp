@@ -219,21 +219,19 @@ void stroke(cairo_t* cr, Colour c, double width)
     cairo_restore(cr);
 }
 
-// The shape is filled in layers, from blur/2 inside its edge to blur/2 outside, each adding an
-// equal share of opacity: across the edge the opacity rises evenly from nothing to c.a.
+// The shape is filled in layers, from blur/2 inside its edge to blur/2 outside: across the edge
+// the opacity rises evenly from nothing to c.a. The layers go over each other, the largest first,
+// each a little more opaque, so that where k of n cover a point its opacity is c.a * k/n: plain
+// painting, which an SVG holds as it is.
 static void soft(cairo_t* cr, double blur, Colour c, const std::function<void(double grow)>& path)
 {
     int layers = std::max(2, int(std::ceil(blur * 2)));
     cairo_save(cr);
-    cairo_push_group(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, 1.0 / layers);
-    for (int i = 0; i < layers; i++) {
-        path(blur * ((i + 0.5) / layers - 0.5));
+    for (int k = 0; k < layers; k++) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a / (layers - c.a * k));
+        path(blur * ((layers - k - 0.5) / layers - 0.5));
         cairo_fill(cr);
     }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, c.a);
     cairo_restore(cr);
 }
 

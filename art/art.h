@@ -92,8 +92,8 @@ struct Picture {
 
 extern const std::vector<Picture> board_pictures, menu_pictures, title_pictures, icon_pictures;
 
-// The desktop's icon, n x n, for draw_art --icons.
-cairo_surface_t* desktop_icon(int n);
+// The desktop's icon, n x n, painted on cr's surface, for draw_art --icons.
+void desktop_icon(cairo_t* cr, int n);
 
 // ---------------------------------------------------------------------------------------------
 // Surfaces and paint

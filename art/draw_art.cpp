@@ -2,10 +2,12 @@
 // and the desktop's icons, and writes them out.
 //
 // Usage: draw_art <img_dir> <font.ttf>
-//        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png)
+//        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
+//                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
 // list of what it draws; art.h holds what they share.
 #include <SDL/SDL.h>
+#include <cairo-svg.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -102,14 +104,34 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
             save(picture.draw(L), dir + "/" + picture.name);
 }
 
-// The sizes that desktops look for in the hicolor icon theme.
+// The sizes that desktops look for in the hicolor icon theme, and the scalable one, drawn at
+// 256 x 256 through cairo's SVG surface.
 static void draw_desktop_icons(const std::string& icon_dir)
 {
     for (int n : {16, 24, 32, 48, 64, 128, 256}) {
         std::string dir = icon_dir + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
         make_directory(dir);
-        save(desktop_icon(n), dir + "/korvan.png");
+        cairo_surface_t* picture = new_overlay(n, n);
+        cairo_t* cr = cairo_create(picture);
+        desktop_icon(cr, n);
+        cairo_destroy(cr);
+        save(picture, dir + "/korvan.png");
     }
+    std::string dir = icon_dir + "/scalable/apps";
+    make_directory(dir);
+    std::string path = dir + "/korvan.svg";
+    cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), 256, 256);
+    // Sizes in the SVG's own units, so that a desktop scales it to any size.
+    cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(svg);
+    desktop_icon(cr, 256);
+    cairo_destroy(cr);
+    cairo_surface_finish(svg);
+    if (cairo_surface_status(svg) != CAIRO_STATUS_SUCCESS) {
+        fprintf(stderr, "draw_art: cannot write %s\n", path.c_str());
+        failures++;
+    }
+    cairo_surface_destroy(svg);
 }
 
 int main(int argc, char** argv)

@@ -22,19 +22,16 @@ static cairo_surface_t* window_icon(const Layout&)
     return picture;
 }
 
-// The window icon's picture on a tile with rounded corners.
-cairo_surface_t* desktop_icon(int n)
+// The window icon's picture on a tile with rounded corners, n x n, painted on any surface: a
+// PNG's pixels or the scalable icon's SVG.
+void desktop_icon(cairo_t* cr, int n)
 {
     double scale = n / 32.0;
-    cairo_surface_t* picture = new_overlay(n, n);
-    cairo_t* cr = cairo_create(picture);
     round_box(cr, 0, 0, n, n, 4 * scale);
     cairo_clip(cr);
     corner_of_board(cr, n);
     cairo_reset_clip(cr);
     piece(cr, n / 2.0, n / 2.0, 12 * scale, black_side, true);
-    cairo_destroy(cr);
-    return picture;
 }
 
 const std::vector<Picture> icon_pictures = {

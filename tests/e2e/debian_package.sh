@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # debian_package.sh: makes the .deb with cpack in a directory of its own and checks it with
-# dpkg-deb: the files of the installed game below /usr, the font linked from the font package,
-# the desktop entry's launcher path and actions, the copyright file, the changelog, the software
-# centres' metainfo, the maintainer and description, and the dependencies apt must bring.
+# dpkg-deb: both archives xz, the files of the installed game below /usr, the font linked from
+# the font package, the scalable icon, the desktop entry's launcher path and actions, the
+# copyright file, the changelog, the software centres' metainfo under the AppStream ID, the
+# maintainer, homepage and description, and the dependencies apt must bring.
 # Usage: debian_package.sh BUILD_DIRECTORY FONT   (a built tree; the font font.ttf links to)
 set -euo pipefail
 
@@ -25,6 +26,10 @@ debs=("$work"/korvan_1.0.0_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no korvan_1.0.0 package was made"
 deb=${debs[0]}
 
+# The members in dpkg's order, both archives xz as dpkg-deb makes them.
+members=$(ar t "$deb" | tr '\n' ' ')
+[ "$members" = "debian-binary control.tar.xz data.tar.xz " ] || fail "the package's members are: $members"
+
 # The file list: "mode owner size date time path" (and "-> target" for a link).
 dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' | sed 's/ *$//' >"$work/files"
 has() {
@@ -45,10 +50,17 @@ has "-rw-r--r-- ./usr/share/applications/korvan.desktop"
 for size in 16 24 32 48 64 128 256; do
     has "-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/korvan.png"
 done
+has "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/korvan.svg"
 has "-rw-r--r-- ./usr/share/man/man6/korvan.6.gz"
 has "-rw-r--r-- ./usr/share/doc/korvan/copyright"
 has "-rw-r--r-- ./usr/share/doc/korvan/changelog.gz"
+# The build's homepage, and the AppStream ID given or else its domain backwards, then korvan.
+homepage=$(sed -n 's/^KORVAN_HOMEPAGE:STRING=//p' "$build_dir/CMakeCache.txt")
 appstream_id=$(sed -n 's/^KORVAN_APPSTREAM_ID:STRING=//p' "$build_dir/CMakeCache.txt")
+if [ -z "$appstream_id" ]; then
+    appstream_id=$(sed -E 's|^[^:]*://([^@/]*@)?||; s|[:/?#].*||' <<<"$homepage" | tr 'A-Z-' 'a-z_' |
+        awk -F. '{ for (i = NF; i > 0; i--) printf "%s.", $i; print "korvan" }')
+fi
 has "-rw-r--r-- ./usr/share/metainfo/$appstream_id.metainfo.xml"
 if grep -v ' \./usr/' "$work/files" | grep -vx 'drwxr-xr-x ./'; then
     fail "files outside /usr"
@@ -56,6 +68,14 @@ fi
 ! grep -q '\.drawn' "$work/files" || fail "the build's stamp is packed"
 ! grep -q ' -> /' "$work/files" || fail "an absolute link in the package"
 ! grep -q '/img/.*/img/\|/lib/games/' "$work/files" || fail "the old layout's paths in the package"
+
+# The scalable icon: an SVG document, its <svg> element first (after the XML declaration) with
+# the size to scale from.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/icons/hicolor/scalable/apps/korvan.svg >"$work/icon"
+svg=$(sed -n '1{/^<?xml .*?>$/d}; p; q' "$work/icon")
+[[ $svg == "<svg "*">" ]] || fail "the icon does not begin with an <svg> element: $svg"
+[[ $svg =~ \ viewBox=\"[0-9.\ ]+\" || ($svg =~ \ width=\" && $svg =~ \ height=\") ]] ||
+    fail "the icon's <svg> element gives no size: $svg"
 
 # The desktop entry starts the installed launcher; the launcher holds no path of the build.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/korvan.desktop >"$work/entry"
@@ -97,11 +117,12 @@ for element in "<id>$appstream_id</id>" '<component type="desktop-application">'
     '<project_license>MIT</project_license>' '<launchable type="desktop-id">korvan.desktop</launchable>' \
     '<content_rating type="oars-1.1"/>' '<release version="1.0.0" date="[0-9-]*"/>' \
     '<image>.*/screenshot-320x240.png</image>' '<image>.*/screenshot-800x600.png</image>' \
-    '<summary>.*</summary>'; do
+    '<summary>.*</summary>' "<url type=\"homepage\">$homepage</url>"; do
     grep -q "$element" "$work/metainfo" || fail "the metainfo lacks $element"
 done
 
 [ "$(dpkg-deb -f "$deb" Package)" = korvan ] || fail "the package is not named korvan"
+[ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] || fail "the package's Homepage is not $homepage"
 if dpkg-deb -f "$deb" Description | awk 'length > 80 { found = 1 } END { exit !found }'; then
     fail "a line of the description is longer than 80 characters"
 fi

@@ -6,7 +6,8 @@
 # in a start directory where a plain file named img stood. The saves land in the player's start
 # directory and the install tree stays as it was. Then the install is moved, and started without
 # XDG_DATA_HOME: the launcher follows both; and a file where the start directory should be is
-# named.
+# named. Last, a one-user install into a player's ~/.local is played and uninstalled: nothing of
+# it is left, and the player's save is.
 # Usage: installed_game.sh BUILD_DIRECTORY FONT   (a built tree; the font font.ttf links to)
 set -euo pipefail
 
@@ -229,5 +230,23 @@ env XDG_DATA_HOME="$work/data3/korvan/deeper" "$work/moved/games/korvan" >"$work
 [ "$(cat "$work/$step.err")" = "korvan: $work/data3/korvan is in the way of the game's directory $work/data3/korvan/deeper/korvan: it is not a directory" ] ||
     fail "the launcher does not name the file in the way"
 [ ! -s "$work/$step.log" ] && [ "$(cat "$work/data3/korvan")" = "not a directory" ] || fail "the game started, or the file changed"
+echo "   ok"
+# A one-user install, the prefix the player's ~/.local: played once, with a save of the player's,
+# then uninstalled. The prefix keeps only the player's start directory: the save as it was, and
+# img/, a link to the pictures that are gone.
+home=$work/home4
+cmake --install "$build_dir" --prefix "$home/.local" >"$work/install.log" 2>"$work/install.err" ||
+    fail "cmake --install into ~/.local failed"
+mkdir -p "$home/.local/share/korvan"
+cp "$start_dir/korvan.sav" "$home/.local/share/korvan/korvan.sav"
+run_headless one-user-install "$home/.local/games/korvan" HOME="$home"
+step=uninstall
+echo "== $step"
+bash "$(dirname "$0")/../../scripts/uninstall" "$build_dir" >"$work/$step.log" 2>"$work/$step.err" ||
+    fail "scripts/uninstall failed"
+left=$(cd "$home" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./.local ./.local/share ./.local/share/korvan ./.local/share/korvan/img ./.local/share/korvan/korvan.sav " ] ||
+    fail "the install left more than the player's directory: $left"
+[ "$(cat "$home/.local/share/korvan/korvan.sav")" = "$save" ] || fail "the player's save changed"
 echo "   ok"
 echo "The installed game plays through its launcher."
