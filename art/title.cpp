@@ -14,11 +14,11 @@ static void piece_row(cairo_t* cr, double cx, double cy, double r)
     piece(cr, cx + 1.5 * step, cy, r, black_side, false);
 }
 
-// The controls of every game on a panel, keys in gold on the left, what they do on the right;
-// returns the panel's bottom.
+// The controls on a panel, keys in gold on the left, what they do on the right; returns the
+// panel's bottom.
 static double legend(cairo_t* cr, const Layout& L, double top)
 {
-    const int lines = CONTROL_L; // L and R, take-back and hint, are a computer game's
+    const int lines = CONTROL_COUNT;
     double s = L.s;
     Font keys = font(int(std::lround(9 * s)));
     int line_h = int(std::lround(11.5 * s));
@@ -45,15 +45,19 @@ static cairo_surface_t* title_screen(const Layout& L)
     title(cr, big, "Korvan", cx, int(4 * s));
     Font sub = font(int(std::lround(10 * s)));
     int y = int(4 * s) + text_height(big) - int(4 * s);
-    text_centred(cr, sub, "Draughts for two players", cx, y, cream);
+    text_centred(cr, sub, "Draughts against the computer or a friend", cx, y, cream);
     piece_row(cr, cx, y + text_height(sub) + 20 * s, 11 * s);
 
-    double bottom = legend(cr, L, 112 * s);
+    double bottom = legend(cr, L, 104 * s);
+    // Take-back and hint are a computer game's own.
+    Font note = font(int(std::lround(8 * s)));
+    text_centred(cr, note, "Take back and hint: against the computer", cx, int(bottom + 2 * s),
+                 cream);
     Font press = font(int(std::lround(11 * s)), true);
     const Control& menu = controls[CONTROL_START];
     std::string start = std::string("Press ") + menu.button + " (" + menu.key + " on a keyboard)";
-    text_centred(cr, press, start.c_str(), cx, int(bottom + 14 * s), gold_light,
-                 rgb(0, 0, 0, 0.8));
+    text_centred(cr, press, start.c_str(), cx, int(bottom + 2 * s + text_height(note) + 5 * s),
+                 gold_light, rgb(0, 0, 0, 0.8));
     cairo_destroy(cr);
     return picture;
 }
