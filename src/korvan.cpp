@@ -85,6 +85,7 @@ void start_up(int argument_count)
         screen_width = 320;
     if (keyboard_on)
         check_picture_directory();
+    watch_window();
 
 #if KORVAN_KEYBOARD
     // The desktop game plays no sound and uses no timer: it opens no audio device and starts
@@ -104,7 +105,6 @@ void start_up(int argument_count)
 
     locate_save_file();
     switch_resolution();
-    watch_window();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
     SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")

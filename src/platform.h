@@ -51,7 +51,10 @@ int wait_for_event(SDL_Event* event);
 
 // Desktop builds: watches the game's window from now on, so that a window destroyed by another
 // program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. Called
-// once the video mode is set; the console's builds do nothing.
+// before SDL starts: SDL's own X error handler, classic SDL 1.2's and SDL 2's under sdl12-compat
+// alike, passes on the errors it leaves, and SDL 2 puts back the handler it found before it
+// closes its X connection, when the requests about the gone window fail. The console's builds
+// do nothing.
 void watch_window();
 
 // Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then
