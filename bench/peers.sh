@@ -2,16 +2,20 @@
 # peers.sh: Korvan on the desktop beside two other draughts games, flcheckers (FLTK) and
 # kcheckers (Qt), all on one virtual X screen: the time from the fork to the first mapped window,
 # resident memory (RSS and PSS), processor time while each waits for a key, and the shared
-# libraries each loads. Prints a Markdown table with the ratios to flcheckers.
+# libraries each loads. Korvan is measured on classic SDL 1.2 and, where Debian's libsdl1.2-compat
+# is installed, again on sdl12-compat (SDL 1.2 on SDL 2, which most distributions ship), that
+# library preloaded. Prints a Markdown table with the ratios to flcheckers, and sdl12-compat's
+# ratios to classic SDL.
 #
 #   bench/peers.sh [--rounds N] [--wait SECONDS] BUILD_DIRECTORY
 #   bench/peers.sh --quick [--bound PERCENT] BUILD_DIRECTORY
 #
 # BUILD_DIRECTORY is a desktop build (run/korvan beside its pictures, bench/first_window).
-# Run as root, it installs the peers from Debian where they are missing; without them it measures
-# Korvan alone. Each round starts every program afresh: its window is timed, its memory read
-# 3 s later, then its processor time counted over SECONDS (default 10) of waiting on the title,
-# and for Korvan in the main menu and in a turn as well.
+# Run as root, it installs the peers and libsdl1.2-compat from Debian where they are missing;
+# without them it measures Korvan alone, and on classic SDL alone. Each round starts every
+# program afresh: its window is timed, its memory read 3 s later, then its processor time counted
+# over SECONDS (default 10) of waiting on the title, and for Korvan in the main menu and in a turn
+# as well.
 #
 # --quick measures Korvan's 320 x 240 layout alone for 2 s in each wait and fails when any wait
 # uses more than PERCENT of a core (default 1): a check that the game sleeps while it waits,
@@ -44,13 +48,25 @@ first_window=$build/bench/first_window
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
-if [ "$quick" -eq 0 ] && [ "$(id -u)" -eq 0 ] &&
-   { [ ! -x /usr/games/flcheckers ] || [ ! -x /usr/games/kcheckers ]; }; then
-    echo "Installing flcheckers (fltk1.3-games) and kcheckers..." >&2
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >/dev/null
-    apt-get install -y -qq --no-install-recommends fltk1.3-games kcheckers >/dev/null
+# sdl12-compat's library, from Debian's package.
+compat_library() {
+    dpkg -L libsdl1.2-compat 2>/dev/null | grep '/libSDL-1\.2\.so\.0$' || true
+}
+if [ "$quick" -eq 0 ] && [ "$(id -u)" -eq 0 ]; then
+    missing=()
+    [ -x /usr/games/flcheckers ] || missing+=(fltk1.3-games)
+    [ -x /usr/games/kcheckers ] || missing+=(kcheckers)
+    [ -n "$(compat_library)" ] || ! apt-cache show libsdl1.2-compat >/dev/null 2>&1 ||
+        missing+=(libsdl1.2-compat)
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing ${missing[*]}..." >&2
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq >/dev/null
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
 fi
+compat=
+[ "$quick" -eq 1 ] || compat=$(compat_library)
 
 work=$(mktemp -d /tmp/korvan-peers.XXXXXX)
 xvfb_pid=
@@ -130,7 +146,7 @@ measure() {
     threads=$(ls "/proc/$program_pid/task" | wc -l)
     mixer=$(grep -c 'libSDL_mixer' "/proc/$program_pid/maps" || true)
     title=$(cpu_percent "$program_pid" "$wait_seconds")
-    if [ "$name" != flcheckers ] && [ "$name" != kcheckers ]; then
+    if [[ $name == korvan* ]]; then
         press Escape || { echo "FAIL: no key reached $name" >&2; return 1; }
         menu=$(cpu_percent "$program_pid" "$wait_seconds")
         press Return
@@ -155,6 +171,11 @@ mkdir -p "$work/korvan"
 ln -s "$run_dir/img" "$work/korvan/img"
 programs=("Korvan, 320 × 240")
 [ "$quick" -eq 1 ] || programs+=("Korvan, 800 × 600")
+if [ -n "$compat" ]; then
+    programs+=("Korvan, 320 × 240, sdl12-compat" "Korvan, 800 × 600, sdl12-compat")
+elif [ "$quick" -eq 0 ]; then
+    echo "No libsdl1.2-compat here: Korvan is measured on classic SDL 1.2 alone." >&2
+fi
 if [ "$quick" -eq 0 ]; then
     [ -x /usr/games/flcheckers ] && programs+=(flcheckers)
     [ -x /usr/games/kcheckers ] && programs+=(kcheckers)
@@ -165,6 +186,10 @@ for ((round = 1; round <= rounds; round++)); do
         case $program in
         "Korvan, 320 × 240") measure korvan-320 "$work/korvan" "$run_dir/korvan" ;;
         "Korvan, 800 × 600") measure korvan-800 "$work/korvan" "$run_dir/korvan" big ;;
+        "Korvan, 320 × 240, sdl12-compat")
+            measure korvan-320-compat "$work/korvan" env LD_PRELOAD="$compat" "$run_dir/korvan" ;;
+        "Korvan, 800 × 600, sdl12-compat")
+            measure korvan-800-compat "$work/korvan" env LD_PRELOAD="$compat" "$run_dir/korvan" big ;;
         flcheckers) measure flcheckers "$work" /usr/games/flcheckers ;;
         kcheckers) HOME=$work measure kcheckers "$work" /usr/games/kcheckers ;;
         esac
@@ -183,7 +208,7 @@ fi
 
 # The table: medians of the rounds, the range in brackets, and the ratio of each median to
 # flcheckers'.
-awk -v names="korvan-320 korvan-800 flcheckers kcheckers" '
+awk -v names="korvan-320 korvan-800 korvan-320-compat korvan-800-compat flcheckers kcheckers" '
 function median(list, n,   sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
@@ -198,6 +223,8 @@ function high(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[
 }
 END {
     label["korvan-320"] = "Korvan, 320 × 240"; label["korvan-800"] = "Korvan, 800 × 600"
+    label["korvan-320-compat"] = "Korvan, 320 × 240, sdl12-compat"
+    label["korvan-800-compat"] = "Korvan, 800 × 600, sdl12-compat"
     label["flcheckers"] = "flcheckers (FLTK)"; label["kcheckers"] = "kcheckers (Qt 5)"
     split(names, order, " ")
     for (p in count) for (f = 2; f <= 8; f++) {
@@ -207,7 +234,7 @@ END {
     }
     print "| program | to window | RSS | PSS | libraries | CPU waiting: title | menu | turn |"
     print "| --- | --- | --- | --- | --- | --- | --- | --- |"
-    for (k = 1; k <= 4; k++) {
+    for (k = 1; k in order; k++) {
         p = order[k]
         if (!(p in count)) continue
         ratio = ("flcheckers" in count) && p != "flcheckers"
@@ -223,8 +250,16 @@ END {
             line = line (med[p, f] == "-" ? " | —" : sprintf(" | %.2f %% (%.2f–%.2f)", med[p, f], lo[p, f], hi[p, f]))
         print line " |"
     }
+    for (k = 1; k in order; k++) {
+        p = order[k]; classic = p; sub(/-compat$/, "", classic)
+        if (p == classic || !(p in count) || !(classic in count)) continue
+        if (!compared++) print "\nsdl12-compat against classic SDL 1.2, medians:"
+        printf "- %s: to window %.2f×, RSS %.2f×, PSS %.2f×\n", label[classic],
+            med[p, 2] / med[classic, 2], med[p, 3] / med[classic, 3], med[p, 4] / med[classic, 4]
+    }
 }' "$results"
 echo
 echo "Medians of $rounds rounds (the range in brackets), each program started afresh in each round on"
 echo "one Xvfb screen; ratios to flcheckers. To window: fork to the first MapNotify. RSS and PSS"
 echo "3 s after the window. CPU: all threads, from /proc/PID/task/*/schedstat, over $wait_seconds s of waiting."
+[ -z "$compat" ] || echo "sdl12-compat: $compat preloaded (LD_PRELOAD) in place of classic SDL 1.2."

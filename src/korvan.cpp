@@ -89,6 +89,7 @@ void start_up(int argument_count)
     if (keyboard_on)
         check_picture_directory();
     check_display();
+    watch_window();
 
 #if KORVAN_KEYBOARD
     // The desktop game plays no sound and uses no timer: it opens no audio device and starts
@@ -96,6 +97,12 @@ void start_up(int argument_count)
     // It reads keys, never composed text: an empty compose table spares the 600 KB that X's input
     // method would otherwise parse out of the locale's Compose file.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // On sdl12-compat (SDL 1.2 on SDL 2) the window's picture would go through OpenGL: 90 MB
+    // more and a renderer's threads, for a game that draws every pixel at its window's size.
+    // SDL 2's software renderer and a plain X framebuffer show it the same way. A player's own
+    // setting of either wins; classic SDL 1.2 reads neither.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     TTF_Init();
 #else
@@ -110,7 +117,7 @@ void start_up(int argument_count)
     // Temporaries of killed saves go once, here: a save touches only its own.
     sweep_temporaries();
     switch_resolution();
-    watch_window();
+    keep_events();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
     SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")

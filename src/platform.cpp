@@ -58,15 +58,16 @@ static Display* window_display(Window* window)
     return info.info.x11.display;
 }
 
-static XErrorHandler sdl_error_handler;
+// The handler found before the game's: Xlib's own, which prints the error and ends the program.
+static XErrorHandler earlier_handler;
 
 // Once another program has destroyed the window, every request about it fails; such a failure
-// must not end the game with an X error on the way out. Anything else goes to SDL's handler.
+// must not end the game with an X error on the way out. Anything else goes to the earlier handler.
 static int on_x_error(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow || error->error_code == BadDrawable)
         return 0;
-    return sdl_error_handler ? sdl_error_handler(display, error) : 0;
+    return earlier_handler ? earlier_handler(display, error) : 0;
 }
 
 // Asked when the window has been hidden: 1 when it no longer exists.
@@ -141,6 +142,15 @@ static int SDLCALL keep_event(const SDL_Event* event)
 void watch_window()
 {
 #if KORVAN_KEYBOARD
+    XErrorHandler before = XSetErrorHandler(on_x_error);
+    if (before != on_x_error)
+        earlier_handler = before;
+#endif
+}
+
+void keep_events()
+{
+#if KORVAN_KEYBOARD
     // No command needs a key let go, nor the pointer moved: SDL queues neither. A mouse drag
     // that needs the pointer's motions turns them on with SDL_EventState(SDL_MOUSEMOTION,
     // SDL_ENABLE) for as long as the drag is under way, and off again after.
@@ -148,9 +158,6 @@ void watch_window()
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     if (!window_display(NULL))
         return;
-    XErrorHandler before = XSetErrorHandler(on_x_error);
-    if (before != on_x_error)
-        sdl_error_handler = before;
     kept_first = kept_count = 0;
     keeping = 1;
     SDL_SetEventFilter(keep_event);

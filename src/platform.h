@@ -46,7 +46,7 @@ int asks_to_quit(const SDL_Event* event);
 
 // Takes the next event off the queue into *event without waiting: 1 when it did, 0 when none
 // waits. SDL_PollEvent on the console; on the desktop's X window, from the game's own queue of
-// events (see watch_window).
+// events (see keep_events).
 int poll_event(SDL_Event* event);
 
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
@@ -60,12 +60,19 @@ int wait_for_event(SDL_Event* event);
 // SDL_VIDEODRIVER is the user's choice and is not questioned. The console's builds do nothing.
 void check_display();
 
-// Desktop builds: watches the game's window and its events from now on. A window destroyed by
-// another program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. SDL
-// queues no key let go and no pointer motion, and on X every event goes to a queue of the
-// game's own, far larger than SDL 1.2's 128 events: no key press is dropped however many come
-// while the game is busy. Called once the video mode is set; the console's builds do nothing.
+// Desktop builds: watches the game's window from now on, so that a window destroyed by another
+// program is noticed (see asks_to_quit) and ending the game afterwards stays quiet. Called
+// before SDL starts: SDL's own X error handler, classic SDL 1.2's and SDL 2's under sdl12-compat
+// alike, passes on the errors it leaves, and SDL 2 puts back the handler it found before it
+// closes its X connection, when the requests about the gone window fail. The console's builds
+// do nothing.
 void watch_window();
+
+// Desktop builds, once the video mode is set: SDL queues no key let go and no pointer motion, and
+// on X every event goes to a queue of the game's own, far larger than SDL 1.2's 128 events: no
+// key press is dropped however many come while the game is busy. The console's builds do
+// nothing.
+void keep_events();
 
 // Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then
 // reads which keys the X server holds down, and a key it finds down (the one that asked for the
