@@ -19,6 +19,229 @@
 #include "game.h"
 #include "layout.h"
 
+// The few calls that reach a name within a directory held open. Where the C library has the *at
+// calls and O_PATH, each is one call on the held directory, and a link is read from a descriptor
+// of its own. Where it lacks them, as the console's glibc 2.3 on Linux 2.4 does (or where
+// KORVAN_PATH_CALLS=1 asks for this on a newer one, to test it), each steps into the held
+// directory with fchdir, calls by the name alone, and steps back to the working directory: the
+// game draws its pictures from there, and it is single-threaded, so nothing else sees the step.
+#if defined(AT_FDCWD) && defined(O_PATH) && !(defined(KORVAN_PATH_CALLS) && KORVAN_PATH_CALLS)
+#define HELD_CALLS 1
+#else
+#define HELD_CALLS 0
+// None of the missing calls may creep back in unnoticed where a newer C library declares them.
+#undef O_PATH
+#undef O_CLOEXEC
+#undef AT_FDCWD
+#undef AT_SYMLINK_NOFOLLOW
+#pragma GCC poison openat readlinkat renameat fstatat unlinkat fdopendir
+#pragma GCC poison O_PATH O_CLOEXEC AT_FDCWD AT_SYMLINK_NOFOLLOW
+#endif
+
+#if HELD_CALLS
+// A directory to walk from: "/" or ".".
+static int open_top(const char* top)
+{
+    return open(top, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A descriptor held on what stands at the name, not followed, and its status in *status; -1 if
+// there is none (errno ENOENT: nothing stands there).
+static int open_in(int directory, const char* name, struct stat* status)
+{
+    int held = openat(directory, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held >= 0 && fstat(held, status) != 0) {
+        close(held);
+        held = -1;
+    }
+    return held;
+}
+
+// The text of a link that open_in held, as readlink gives it: read from the link's own
+// descriptor, so the link looked at is the one read.
+static ssize_t read_link(int link, const char*, char* text, size_t size)
+{
+    return readlinkat(link, "", text, size);
+}
+
+// A held directory opened to be read and synced.
+static int open_directory(int way)
+{
+    return openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+static int create_in(int directory, const char* name)
+{
+    return openat(directory, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Opens a plain file to lock it: a FIFO in its place does not wait for a writer.
+static int open_file_in(int directory, const char* name)
+{
+    return openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+static int status_in(int directory, const char* name, struct stat* status)
+{
+    return fstatat(directory, name, status, AT_SYMLINK_NOFOLLOW);
+}
+
+static int rename_in(int directory, const char* from, const char* to)
+{
+    return renameat(directory, from, directory, to);
+}
+
+static int remove_in(int directory, const char* name)
+{
+    return unlinkat(directory, name, 0);
+}
+
+// The names in a directory that open_directory opened.
+static DIR* list(int directory)
+{
+    int listing = dup(directory);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : NULL;
+    if (!entries && listing >= 0)
+        close(listing);
+    return entries;
+}
+#else
+// Closed in any program the game starts, as O_CLOEXEC would have it.
+static int kept(int descriptor)
+{
+    if (descriptor >= 0)
+        fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    return descriptor;
+}
+
+// Steps into the directory: returns the working directory to come back to, or -1 having stayed.
+static int enter(int directory)
+{
+    int back = kept(open(".", O_RDONLY | O_DIRECTORY));
+    if (back >= 0 && fchdir(directory) != 0) {
+        close(back);
+        back = -1;
+    }
+    return back;
+}
+
+// Back to the working directory, with the errno of the call made within.
+static void leave(int back)
+{
+    int error = errno;
+    if (fchdir(back) != 0) {
+        // Its descriptor is held open: no way back fails while the directory is there.
+    }
+    close(back);
+    errno = error;
+}
+
+// Without O_PATH a directory is held open for reading: one on the way that may be searched but
+// not read fails the save.
+static int open_top(const char* top)
+{
+    return kept(open(top, O_RDONLY | O_DIRECTORY));
+}
+
+// Only a directory can be held here. For anything else the hold is on the directory it stands
+// in, and read_link reaches the link by its name again.
+static int open_in(int directory, const char* name, struct stat* status)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int held = -1;
+    if (lstat(name, status) == 0)
+        held = kept(S_ISDIR(status->st_mode) ? open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW)
+                                             : dup(directory));
+    // A directory swapped in between the look and the open brings its own status.
+    if (held >= 0 && S_ISDIR(status->st_mode) && fstat(held, status) != 0) {
+        close(held);
+        held = -1;
+    }
+    leave(back);
+    return held;
+}
+
+// On the console, one player's machine, a link's owner (lstat in open_in) and its text (readlink
+// here) come from two looks at its name: a link swapped between them is read all the same. No
+// other user is there to swap it.
+static ssize_t read_link(int directory, const char* name, char* text, size_t size)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    ssize_t length = readlink(name, text, size);
+    leave(back);
+    return length;
+}
+
+static int open_directory(int way)
+{
+    return kept(dup(way));
+}
+
+static int create_in(int directory, const char* name)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int file = kept(open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    leave(back);
+    return file;
+}
+
+static int open_file_in(int directory, const char* name)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int file = kept(open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    leave(back);
+    return file;
+}
+
+static int status_in(int directory, const char* name, struct stat* status)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int looked = lstat(name, status);
+    leave(back);
+    return looked;
+}
+
+static int rename_in(int directory, const char* from, const char* to)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int renamed = rename(from, to);
+    leave(back);
+    return renamed;
+}
+
+static int remove_in(int directory, const char* name)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return -1;
+    int removed = unlink(name);
+    leave(back);
+    return removed;
+}
+
+static DIR* list(int directory)
+{
+    int back = enter(directory);
+    if (back < 0)
+        return NULL;
+    DIR* entries = opendir(".");
+    leave(back);
+    return entries;
+}
+#endif
+
 char* save_path;
 
 // A new string of the two texts one after the other; NULL when memory runs out.
@@ -120,10 +343,9 @@ static size_t write_game(char* text)
 // The most links a save's way may go through: more is taken for a loop.
 enum { LINK_LIMIT = 40 };
 
-// The text of a link the player owns, read from the descriptor of the link itself: the link
-// whose owner was checked is the one read, whatever is renamed over its name meanwhile. A new
-// string; NULL for another user's link or one that cannot be read.
-static char* own_link_text(int link, const struct stat& status)
+// The text of a link the player owns, held by open_in from the directory under that name, with
+// its status. A new string; NULL for another user's link or one that cannot be read.
+static char* own_link_text(int link, const char* name, const struct stat& status)
 {
     if (status.st_uid != geteuid())
         return NULL;
@@ -131,7 +353,7 @@ static char* own_link_text(int link, const struct stat& status)
         char* text = static_cast<char*>(malloc(size));
         if (!text)
             return NULL;
-        ssize_t length = readlinkat(link, "", text, size);
+        ssize_t length = read_link(link, name, text, size);
         if (length > 0 && size_t(length) < size) {
             text[length] = '\0';
             return text;
@@ -159,7 +381,7 @@ static char* first_name(const char* way, const char** rest)
 // directory reached so far, never by a path: a directory or link that someone swaps in after it
 // was looked at is never followed. A link is followed only when the player owns it, from the
 // directory it stands in: anyone who may write a directory on the way could otherwise point the
-// save at any file the player can write. Returns the directory of the file (opened with O_PATH),
+// save at any file the player can write. Returns the directory of the file (held by open_in),
 // the file's name in *name (a new string) and what stands there in *status (st_mode 0: nothing,
 // a file to create). -1 for a way through a link that fails the rule, through something missing
 // or that is no directory, or round a loop of links.
@@ -169,7 +391,7 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
     if (strlen(path) >= PATH_MAX)
         return -1;
     char* way = joined(path, "");
-    int directory = way ? open(way[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    int directory = way ? open_top(way[0] == '/' ? "/" : ".") : -1;
     const char* at = way ? way + strspn(way, "/") : NULL;
     for (int links = 0; directory >= 0;) {
         const char* rest;
@@ -182,21 +404,17 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
             break;
         }
         struct stat seen;
-        int next = openat(directory, part, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        int next = open_in(directory, part, &seen);
         if (next < 0 && last && errno == ENOENT) {
             free(way);
             status->st_mode = 0;
             *name = part;
             return directory;
         }
-        if (next >= 0 && fstat(next, &seen) != 0) {
-            close(next);
-            next = -1;
-        }
         if (next >= 0 && S_ISLNK(seen.st_mode)) {
             // The link's text takes its place on the way still to go.
+            char* text = ++links <= LINK_LIMIT ? own_link_text(next, part, seen) : NULL;
             free(part);
-            char* text = ++links <= LINK_LIMIT ? own_link_text(next, seen) : NULL;
             close(next);
             char* text_slash = text && !last ? joined(text, "/") : NULL;
             char* followed = text_slash ? joined(text_slash, rest) : last ? text : NULL;
@@ -210,7 +428,7 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
             at = way + strspn(way, "/");
             if (way[0] == '/') {
                 close(directory);
-                directory = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                directory = open_top("/");
             }
             continue;
         }
@@ -300,8 +518,7 @@ static int new_temporary(int directory, char* temporary)
 {
     for (int tries = 0; tries < 100; tries++) {
         random_letters(temporary + TEMPORARY_PREFIX_LENGTH);
-        int file = openat(directory, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+        int file = create_in(directory, temporary);
         if (file < 0 && errno == EEXIST)
             continue;
         if (file < 0)
@@ -314,7 +531,7 @@ static int new_temporary(int directory, char* temporary)
         }
         struct stat opened, named;
         if (fstat(file, &opened) == 0 &&
-            fstatat(directory, temporary, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            status_in(directory, temporary, &named) == 0 &&
             same_file(opened, named))
             return file;
         close(file);
@@ -344,7 +561,7 @@ static int replace_file(int way, const char* name, const struct stat* status, co
 {
     if (status->st_mode != 0 && !S_ISREG(status->st_mode))
         return 0;
-    int directory = openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = open_directory(way);
     char temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS + 1];
     strcpy(temporary, temporary_prefix);
     temporary[TEMPORARY_PREFIX_LENGTH + TEMPORARY_LETTERS] = '\0';
@@ -353,10 +570,10 @@ static int replace_file(int way, const char* name, const struct stat* status, co
                    fsync(file) == 0;
     // The rename comes before the close, so the temporary is never seen unlocked; once it is
     // synced and renamed, the close has nothing left to report.
-    if (replaced && renameat(directory, temporary, directory, name) != 0)
+    if (replaced && rename_in(directory, temporary, name) != 0)
         replaced = 0;
     if (file >= 0 && !replaced)
-        unlinkat(directory, temporary, 0);
+        remove_in(directory, temporary);
     if (file >= 0)
         close(file);
     // A file system that cannot sync a directory (EINVAL) keeps it as well as it can.
@@ -376,26 +593,22 @@ void sweep_temporaries()
     struct stat status;
     int way = save_path ? open_save_directory(save_path, &name, &status) : -1;
     free(name);
-    int directory = way >= 0 ? openat(way, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int directory = way >= 0 ? open_directory(way) : -1;
     if (way >= 0)
         close(way);
-    int listing = directory >= 0 ? dup(directory) : -1;
-    DIR* entries = listing >= 0 ? fdopendir(listing) : NULL;
-    if (!entries && listing >= 0)
-        close(listing);
+    DIR* entries = directory >= 0 ? list(directory) : NULL;
     struct dirent* entry;
     while (entries && (entry = readdir(entries)) != NULL) {
         if (!is_temporary_name(entry->d_name))
             continue;
         struct stat named, opened;
         int file = -1;
-        if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(named.st_mode) && named.st_uid == geteuid())
-            file = openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (status_in(directory, entry->d_name, &named) == 0 && S_ISREG(named.st_mode) &&
+            named.st_uid == geteuid())
+            file = open_file_in(directory, entry->d_name);
         if (file >= 0 && flock(file, LOCK_EX | LOCK_NB) == 0 && fstat(file, &opened) == 0 &&
-            fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            same_file(named, opened))
-            unlinkat(directory, entry->d_name, 0);
+            status_in(directory, entry->d_name, &named) == 0 && same_file(named, opened))
+            remove_in(directory, entry->d_name);
         if (file >= 0)
             close(file);
     }

@@ -961,6 +961,9 @@ extern "C" ssize_t __wrap_readlinkat(int directory, const char* path, char* text
 // never touched. Only root can give a link to another owner.
 TEST_F(SaveTest, ALinkSwappedWhileTheGameSavesNeverRedirectsTheSave)
 {
+#if defined(KORVAN_PATH_CALLS) && KORVAN_PATH_CALLS
+    GTEST_SKIP() << "by name, as on the console, a link's owner and its text come from two looks";
+#endif
     namespace fs = std::filesystem;
     const std::string sav = start_directory + "/korvan.sav";
     const std::string theirs = start_directory + "/theirs";
@@ -1135,12 +1138,19 @@ TEST_F(SaveTest, ALinkOrDirectoryOfAnotherUserOrAPlantedFileIsNeverWrittenThroug
         GTEST_SKIP() << skipped << " cases need root";
 }
 
+// Whichever call lists it: from a descriptor, or by name where the C library has no fdopendir.
 static int directory_listings;
 extern "C" DIR* __real_fdopendir(int descriptor);
 extern "C" DIR* __wrap_fdopendir(int descriptor)
 {
     directory_listings++;
     return __real_fdopendir(descriptor);
+}
+extern "C" DIR* __real_opendir(const char* path);
+extern "C" DIR* __wrap_opendir(const char* path)
+{
+    directory_listings++;
+    return __real_opendir(path);
 }
 
 // Temporaries that killed saves left where the save is written go at start, before the title and
@@ -1174,4 +1184,52 @@ TEST_F(SaveTest, TheStartSweepsThePlayersLeftoversAndASaveListsNoDirectory)
     EXPECT_EQ(0, directory_listings);
     EXPECT_EQ(left, names_in(games));
     EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(games + "/one.sav"));
+}
+
+// The game draws from its working directory, the layout's picture directory: a save through
+// links, one that fails on its way, a load and the start's sweep all leave it there, whether the
+// save reaches its directory by a descriptor or steps into it.
+TEST_F(SaveTest, SavingLoadingAndTheSweepLeaveTheGameInItsPictureDirectory)
+{
+    namespace fs = std::filesystem;
+    const std::string games = start_directory + "/games";
+    fs::create_directory(games);
+    fs::create_symlink("shelf/one.sav", start_directory + "/korvan.sav");
+    fs::create_symlink(games, start_directory + "/shelf");
+    write_file(games + "/korvan.sav.tmp.Kill01", "0101");
+    struct stat pictures;
+    ASSERT_EQ(0, stat(".", &pictures));
+    ASSERT_NE(fs::path(start_directory), fs::current_path());
+    const struct {
+        const char* what;
+        std::function<std::string()> act;
+        const char* log;
+    } acts[] = {
+        {"a save through two links", save_log, "OK!\n"},
+        {"a load through them", load_log, "OK!\n"},
+        {"the sweep",
+         [] {
+             sweep_temporaries();
+             return std::string();
+         },
+         ""},
+        {"a save that fails on its way",
+         [&] {
+             fs::remove(start_directory + "/shelf");
+             fs::create_symlink("gone", start_directory + "/shelf");
+             return save_log();
+         },
+         "Failed!\n"},
+    };
+    clear_game();
+    set_board(game_board);
+    for (const auto& act : acts) {
+        EXPECT_EQ(act.log, act.act()) << act.what;
+        struct stat working;
+        ASSERT_EQ(0, stat(".", &working));
+        EXPECT_TRUE(working.st_dev == pictures.st_dev && working.st_ino == pictures.st_ino)
+            << act.what << ": now in " << fs::current_path();
+    }
+    EXPECT_EQ(game_board, board_text());
+    EXPECT_EQ(std::set<std::string>{"one.sav"}, names_in(games)) << "swept";
 }
