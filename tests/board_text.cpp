@@ -18,17 +18,6 @@ std::string text_of(const Position& units)
     return rows;
 }
 
-std::string board_text()
-{
-    std::string text;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            text += char('0' + field[x][y]);
-        text += '\n';
-    }
-    return text;
-}
-
 void set_board(const std::string& rows)
 {
     int square = 0;
