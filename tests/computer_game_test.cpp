@@ -214,7 +214,7 @@ TEST_F(ComputerGameTest, TakingBackAtEveryTurnGivesTheSavedBytesOfItsStartAndRep
     }
 }
 
-TEST_F(ComputerGameTest, TakeBackAndHintCases)
+TEST_F(ComputerGameTest, TakeBackGoesToTheStartOfWhitesTurnAndAHintChoosesAUnitAndItsTarget)
 {
     const std::vector<Unit> two_men = {{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}};
     // White takes (5,4) for nothing, at every level; (1,2) could step instead.

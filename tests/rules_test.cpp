@@ -190,7 +190,7 @@ TEST(Board, ANewGameSetsUpTwelveMenASideOnTheBlackSquares)
         EXPECT_EQ(0, field[0][i] | field[i][0]) << "border element " << i;
 }
 
-TEST(Board, FillArrayFillsTheBoardButNotItsBorder)
+TEST(Board, FillingTheBoardLeavesItsBorderEmpty)
 {
     std::memset(field, 0, sizeof field);
     fill_array(4);
@@ -200,7 +200,7 @@ TEST(Board, FillArrayFillsTheBoardButNotItsBorder)
     fill_array(0);
 }
 
-TEST(Board, ItsBlackSquaresAndDiagonals)
+TEST(Board, OddColumnPlusRowIsBlackAndADiagonalGoesAsFarAcrossAsDown)
 {
     struct {
         int x, y, black;
@@ -442,7 +442,7 @@ TEST(Rules, KingRefusesOffTheDiagonalOverItsOwnUnitsAndOverUnitsSideBySide)
     });
 }
 
-TEST(Rules, KingPathTestReadsThePlayerTheStepsAndThePreviousCode)
+TEST(Rules, AKingsPathRefusesOnlyTheMoversOwnUnitsAndTwoUnitsInARow)
 {
     const struct {
         const char* behaviour;

@@ -350,7 +350,7 @@ TEST_F(TurnTest, TwoPlayerModeRunsBlacksHandlerForEveryPlayerButOne)
     }
 }
 
-TEST_F(TurnTest, AShortTwoPlayerGameThroughTheButtons)
+TEST_F(TurnTest, TwoPlayersStepAndCaptureThroughTheButtonsWithTheLogAndMessagesOfEachMove)
 {
     new_game();
     mode = 2;
