@@ -403,6 +403,7 @@ TEST_F(ComputerGameTest, AThousandTurnsKeepTheLatestFiveHundredToTakeBack)
             taken++;
     });
     EXPECT_STREQ("Nothing to take back!", status_line);
+    EXPECT_GE(taken, 499) << "the starts of the latest five hundred turns are kept";
     EXPECT_EQ(HISTORY_TURNS - 1, taken);
     EXPECT_EQ(starts[starts.size() - HISTORY_TURNS], game());
 }
