@@ -196,6 +196,27 @@ std::string picture_on_square(int x, int y)
     return picture_at(field_start_x + place_size * (x - 1) + 1, field_start_y + place_size * (y - 1) + 1);
 }
 
+std::string square_picture(int x, int y)
+{
+    if ((x + y) % 2 == 0)
+        return "white.png";
+    int code = field[x][y];
+    return code == 0 ? "black.png" : "unit_" + std::to_string(code) + ".png";
+}
+
+Shown_messages::Shown_messages()
+{
+    on_flip = [this] {
+        if (status_line[0] && (list.empty() || list.back() != status_line))
+            list.push_back(status_line);
+    };
+}
+
+Shown_messages::~Shown_messages()
+{
+    on_flip = nullptr;
+}
+
 int pixels_unlike(int x, int y, int w, int h, const std::string& picture)
 {
     int count = 0;

@@ -72,13 +72,6 @@ Shown shown()
     return Shown::other;
 }
 
-std::string square_picture(int code, int x, int y)
-{
-    if ((x + y) % 2 == 0)
-        return "white.png";
-    return code == 0 ? "black.png" : "unit_" + std::to_string(code) + ".png";
-}
-
 // What a menu shows: its picture, its arrow on the selected entry once drawn, and the values.
 void Soak::check_screen_and_settings(const char* when)
 {
@@ -616,7 +609,7 @@ void Soak::check_screen_shows_board()
         for (int y = 1; y <= 8; y++) {
             if ((x == cursor_x && y == cursor_y) || (x == unit_x && y == unit_y))
                 continue;
-            std::string picture = square_picture(field[x][y], x, y);
+            std::string picture = square_picture(x, y);
             auto target = targets.find({x, y});
             if (target != targets.end())
                 picture = target->second ? "mark_capture.png" : "mark_step.png";

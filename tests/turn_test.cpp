@@ -38,15 +38,6 @@ static void give(int side, int button)
         turn_player_2();
 }
 
-// What a square shows once redrawn from the board.
-static std::string square_picture(int x, int y)
-{
-    if (!is_black(x, y))
-        return "white.png";
-    int code = field[x][y];
-    return code ? "unit_" + std::to_string(code) + ".png" : "black.png";
-}
-
 // A square that nothing has drawn on since start_turn.
 static const std::string undrawn = "?(0,0,0)";
 
@@ -58,20 +49,6 @@ static int drawn_squares()
             drawn += picture_on_square(x, y) != undrawn;
     return drawn;
 }
-
-// The status messages in the order the screen presented them.
-class Shown_messages {
-public:
-    Shown_messages()
-    {
-        on_flip = [this] {
-            if (status_line[0] && (list.empty() || list.back() != status_line))
-                list.push_back(status_line);
-        };
-    }
-    ~Shown_messages() { on_flip = nullptr; }
-    std::vector<std::string> list;
-};
 
 // The rules report what a move did; the turn handler shows it: each square that changed drawn as
 // it stands, the cursor over the target, the capture lines logged, the messages in their order.
