@@ -20,6 +20,8 @@ struct Square {
 // The board text of the units on an otherwise empty board; a unit on a white square fails the
 // test that gives it.
 std::string text_of(const Position& units);
+// The squares whose codes differ between two boards as text, column by column.
+std::vector<Square> changed_squares(const std::string& before, const std::string& after);
 // Sets the board from eight lines of eight digits; other characters are skipped.
 void set_board(const std::string& rows);
 // The units on an otherwise empty board.

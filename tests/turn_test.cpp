@@ -95,15 +95,13 @@ TEST_F(TurnTest, AMoveShowsEverySquareItChangedItsCaptureLinesAndItsMessages)
             continue;
         }
         EXPECT_EQ(text_of(c.after), board_text()) << why;
-        std::string before = text_of(c.before), after = board_text();
-        for (int x = 1; x <= 8; x++)
-            for (int y = 1; y <= 8; y++) {
-                int i = (y - 1) * 9 + x - 1;
-                bool target = x == c.target.x && y == c.target.y;
-                if (target || before[i] != after[i]) {
-                    EXPECT_EQ(target ? "cursor.png" : square_picture(x, y), picture_on_square(x, y))
-                        << "square (" << x << "," << y << ") of " << why;
-                }
+        EXPECT_EQ("cursor.png", picture_on_square(c.target.x, c.target.y))
+            << "the target of " << why;
+        for (Square square : changed_squares(text_of(c.before), board_text()))
+            if (square.x != c.target.x || square.y != c.target.y) {
+                EXPECT_EQ(square_picture(square.x, square.y),
+                          picture_on_square(square.x, square.y))
+                    << "square (" << square.x << "," << square.y << ") of " << why;
             }
     }
 }
