@@ -9,7 +9,6 @@
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -205,18 +204,6 @@ std::string describe(const std::vector<Step>& steps)
     return text + format(", %d flip%s", counts[2], counts[2] == 1 ? "" : "s");
 }
 
-void push_presses(const std::vector<int>& buttons)
-{
-    for (int button : buttons) {
-        SDL_Event event = {};
-        event.type = SDL_JOYBUTTONDOWN;
-        event.jbutton.which = 0;
-        event.jbutton.button = Uint8(button);
-        event.jbutton.state = SDL_PRESSED;
-        SDL_PushEvent(&event);
-    }
-}
-
 void drop_queued_events()
 {
     SDL_Event event;
@@ -290,14 +277,6 @@ void timing_row(const std::string& name, const Pair& pair, const std::string& fl
 
 // ---------------------------------------------------------------------------------------------
 // This process, from /proc
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 
 long status_value(const std::string& path, const char* key)

@@ -10,6 +10,10 @@
 #include <sys/types.h>
 #include <vector>
 
+// Presses pushed onto SDL's queue, and a file as text, as the tests have them.
+#include "plain_text.h"
+#include "presses.h"
+
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start);
@@ -66,8 +70,6 @@ struct Step {
 // "67 pictures, 67 flips": the steps counted by kind.
 std::string describe(const std::vector<Step>& steps);
 
-// Button presses pushed onto SDL's queue, as the console's joystick gives them.
-void push_presses(const std::vector<int>& buttons);
 void drop_queued_events();
 // Called each time a reader waits for an event, before it waits; empty for none.
 extern std::function<void()> before_wait;
@@ -89,7 +91,6 @@ void timing_row(const std::string& name, const Pair& pair, const std::string& fl
                 double target_ratio, const std::string& fault = "");
 
 // This process as /proc shows it
-std::string file_text(const std::string& path);
 // The number after "key:" in a status file, or -1.
 long status_value(const std::string& path, const char* key);
 long memory_kilobytes(const char* key);  // from /proc/self/status: VmHWM, VmRSS

@@ -18,15 +18,16 @@ std::string text_of(const Position& units)
     return rows;
 }
 
-std::string board_text()
+std::vector<Square> changed_squares(const std::string& before, const std::string& after)
 {
-    std::string text;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            text += char('0' + field[x][y]);
-        text += '\n';
-    }
-    return text;
+    std::vector<Square> changed;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++) {
+            size_t i = (y - 1) * 9 + x - 1;
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changed.push_back({x, y});
+        }
+    return changed;
 }
 
 void set_board(const std::string& rows)

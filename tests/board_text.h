@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plain_text.h"
+
 // One unit: its column, its row and its code.
 struct Unit {
     int x, y, code;
@@ -18,8 +20,8 @@ struct Square {
 // The board text of the units on an otherwise empty board; a unit on a white square fails the
 // test that gives it.
 std::string text_of(const Position& units);
-// The board as eight lines of eight unit codes, row 1 first, as the save file holds it.
-std::string board_text();
+// The squares whose codes differ between two boards as text, column by column.
+std::vector<Square> changed_squares(const std::string& before, const std::string& after);
 // Sets the board from eight lines of eight digits; other characters are skipped.
 void set_board(const std::string& rows);
 // The units on an otherwise empty board.

@@ -89,15 +89,6 @@ void play(int unit_x, int unit_y, int target_x, int target_y)
     give(B);
 }
 
-// What a plain square shows: its colour and, on a black square, its unit.
-std::string plain_picture(int x, int y)
-{
-    if (!is_black(x, y))
-        return "white.png";
-    int code = field[x][y];
-    return code ? "unit_" + std::to_string(code) + ".png" : "black.png";
-}
-
 // "(x,y) mark_left.png" for every square that shows something other than its plain picture,
 // the cursor's and the chosen unit's squares left out.
 std::string marked_squares()
@@ -108,7 +99,7 @@ std::string marked_squares()
             if ((x == cursor_x && y == cursor_y) || (x == unit_x && y == unit_y))
                 continue;
             std::string shown = picture_on_square(x, y);
-            if (shown != plain_picture(x, y))
+            if (shown != square_picture(x, y))
                 marked += "(" + std::to_string(x) + "," + std::to_string(y) + ") " + shown + " ";
         }
     return marked;
@@ -214,7 +205,7 @@ TEST_F(ComputerGameTest, TakingBackAtEveryTurnGivesTheSavedBytesOfItsStartAndRep
     }
 }
 
-TEST_F(ComputerGameTest, TakeBackAndHintCases)
+TEST_F(ComputerGameTest, TakeBackGoesToTheStartOfWhitesTurnAndAHintChoosesAUnitAndItsTarget)
 {
     const std::vector<Unit> two_men = {{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}};
     // White takes (5,4) for nothing, at every level; (1,2) could step instead.
@@ -403,6 +394,7 @@ TEST_F(ComputerGameTest, AThousandTurnsKeepTheLatestFiveHundredToTakeBack)
             taken++;
     });
     EXPECT_STREQ("Nothing to take back!", status_line);
+    EXPECT_GE(taken, 499) << "the starts of the latest five hundred turns are kept";
     EXPECT_EQ(HISTORY_TURNS - 1, taken);
     EXPECT_EQ(starts[starts.size() - HISTORY_TURNS], game());
 }
@@ -667,7 +659,7 @@ TEST_F(ComputerGameTest, TheWinnerIsNamedBesideTheBoardUntilNewGameLoadOrTakeBac
                 for (int x = 1; x <= 8; x++)
                     for (int y = 1; y <= 8; y++) {
                         std::string shown = picture_on_square(x, y);
-                        EXPECT_TRUE(shown == plain_picture(x, y) || shown == "cursor.png" ||
+                        EXPECT_TRUE(shown == square_picture(x, y) || shown == "cursor.png" ||
                                     shown.rfind("mark_", 0) == 0)
                             << why << ": (" << x << "," << y << ") shows " << shown;
                     }

@@ -196,19 +196,6 @@ void computer_turn_on(const std::vector<Unit>& units, int level)
     SDL_FillRect(screen, nullptr, 0);
 }
 
-// The status messages in the order the screen presented them.
-struct Shown_messages {
-    std::vector<std::string> list;
-    Shown_messages()
-    {
-        on_flip = [this] {
-            if (status_line[0] && (list.empty() || list.back() != status_line))
-                list.push_back(status_line);
-        };
-    }
-    ~Shown_messages() { on_flip = nullptr; }
-};
-
 const std::vector<Unit> free_capture = {
     {5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {8, 1, WHITE_MAN}, {1, 8, BLACK_MAN}};
 

@@ -23,7 +23,7 @@ static const struct {
     {5, 2, 7, "black.png"},          {7, 2, -1, "black.png"},
 };
 
-TEST_F(DrawingTest, DrawPlaceShowsThePictureOfEachSquareStateWithOneFlip)
+TEST_F(DrawingTest, EachSquareShowsThePictureOfItsStateWithOneFlip)
 {
     for (auto c : square_cases) {
         field[c.x][c.y] = c.code;
@@ -46,7 +46,7 @@ TEST_F(DrawingTest, SquaresOffTheBoardDrawAndFlipNothing)
     EXPECT_EQ(0, pixels_unlike(0, 0, screen_width, screen_height, "background.png"));
 }
 
-TEST_F(DrawingTest, DrawCursorDrawsTheCursorForKindOneAndTheMarkForAnyOther)
+TEST_F(DrawingTest, TheCursorShowsItsPictureAndEveryOtherKindTheChosenUnitsMark)
 {
     for (auto c : {std::pair{1, "cursor.png"}, {2, "unit.png"}, {0, "unit.png"}, {7, "unit.png"}}) {
         flips = 0;
@@ -56,7 +56,7 @@ TEST_F(DrawingTest, DrawCursorDrawsTheCursorForKindOneAndTheMarkForAnyOther)
     }
 }
 
-TEST_F(DrawingTest, DrawFieldComposesTheWholeBoardBehindAGrowingLoadingBar)
+TEST_F(DrawingTest, TheWholeBoardIsComposedBehindAGrowingLoadingBar)
 {
     for (int width : {320, 800}) {
         install_layout(width);
@@ -109,7 +109,7 @@ TEST_F(DrawingTest, WithoutTheBoardPictureTheLoadingPictureStaysAndTheErrorIsLog
     EXPECT_EQ("loading.png", picture_at(loading_x + 66 * loading_w, loading_y));
 }
 
-TEST_F(DrawingTest, BackgroundDrawsTheFullScreenPictureOfItsKindWithoutFlipping)
+TEST_F(DrawingTest, EachBackgroundFillsTheScreenWithItsPictureWithoutAFlip)
 {
     for (auto c : {std::pair{1, "title.png"}, {2, "background.png"}, {3, "loading.png"}}) {
         background(c.first);
@@ -121,7 +121,7 @@ TEST_F(DrawingTest, BackgroundDrawsTheFullScreenPictureOfItsKindWithoutFlipping)
     EXPECT_EQ(0, flips);
 }
 
-TEST_F(DrawingTest, OutputClearsTheStatusLineThenShowsTheTextWithTwoFlips)
+TEST_F(DrawingTest, AMessageClearsTheStatusLineThenShowsItsTextWithTwoFlips)
 {
     for (int width : {320, 800}) {
         install_layout(width);

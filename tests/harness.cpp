@@ -19,6 +19,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "presses.h"
 #include "save.h"
 #include "settings.h"
 #include "menus.h"
@@ -195,6 +196,27 @@ std::string picture_on_square(int x, int y)
     return picture_at(field_start_x + place_size * (x - 1) + 1, field_start_y + place_size * (y - 1) + 1);
 }
 
+std::string square_picture(int x, int y)
+{
+    if ((x + y) % 2 == 0)
+        return "white.png";
+    int code = field[x][y];
+    return code == 0 ? "black.png" : "unit_" + std::to_string(code) + ".png";
+}
+
+Shown_messages::Shown_messages()
+{
+    on_flip = [this] {
+        if (status_line[0] && (list.empty() || list.back() != status_line))
+            list.push_back(status_line);
+    };
+}
+
+Shown_messages::~Shown_messages()
+{
+    on_flip = nullptr;
+}
+
 int pixels_unlike(int x, int y, int w, int h, const std::string& picture)
 {
     int count = 0;
@@ -204,20 +226,6 @@ int pixels_unlike(int x, int y, int w, int h, const std::string& picture)
     return count;
 }
 
-// Adds a batch to the queue in one step: a reader on another thread never finds half of it.
-static void push_presses(const int* buttons, size_t count)
-{
-    std::vector<SDL_Event> events(count);
-    for (size_t i = 0; i < count; i++) {
-        events[i].type = SDL_JOYBUTTONDOWN;
-        events[i].jbutton.which = 0;
-        events[i].jbutton.button = Uint8(buttons[i]);
-        events[i].jbutton.state = SDL_PRESSED;
-    }
-    if (count)
-        SDL_PeepEvents(events.data(), int(count), SDL_ADDEVENT, 0);
-}
-
 void press(std::initializer_list<int> buttons)
 {
     push_presses(buttons.begin(), buttons.size());
@@ -225,11 +233,8 @@ void press(std::initializer_list<int> buttons)
 
 void press_key(SDLKey key)
 {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    int press = -int(key);
+    push_presses(&press, 1);
 }
 
 static int queued_events()
@@ -325,12 +330,9 @@ void name_save_file(const std::string& path)
 
 std::string file_bytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!std::ifstream(path))
         return "<missing>";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return file_text(path);
 }
 
 void write_file(const std::string& path, const std::string& bytes)

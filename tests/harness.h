@@ -33,6 +33,9 @@ bool shows(int x, int y, const std::string& picture);
 std::string picture_at(int x, int y);
 // The picture shown at the top-left corner of board square (x, y).
 std::string picture_on_square(int x, int y);
+// What board square (x, y) shows once drawn from the board: white.png on a white square, on a
+// black one its unit's picture or black.png.
+std::string square_picture(int x, int y);
 // Number of pixels in the rectangle that are neither the picture's colour: text drawn over it.
 int pixels_unlike(int x, int y, int w, int h, const std::string& picture);
 
@@ -44,6 +47,13 @@ extern std::function<void()> on_flip;
 // (-1: ask the video driver).
 extern int refused_width;
 extern int toggle_answer;
+
+// The status messages in the order the screen presented them, while it lives.
+struct Shown_messages {
+    std::vector<std::string> list;
+    Shown_messages();
+    ~Shown_messages();
+};
 
 // Pushes one batch of joystick button presses onto the event queue.
 void press(std::initializer_list<int> buttons);

@@ -62,14 +62,6 @@ void board_with_every_unit()
     cursor_x = 4, cursor_y = 3;
 }
 
-std::string square_picture(int x, int y)
-{
-    if ((x + y) % 2 == 0)
-        return "white.png";
-    int code = field[x][y];
-    return code == 0 ? "black.png" : "unit_" + std::to_string(code) + ".png";
-}
-
 // What one pass through every drawing step and both menus showed: flips per step and the log.
 struct Pass {
     std::vector<int> flips;

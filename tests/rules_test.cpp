@@ -135,16 +135,12 @@ void run_moves(const std::vector<Move_case>& cases)
             EXPECT_EQ(std::string(c.log).empty() ? 0 : 1, beat_k) << why;
             // Every square that changed is redrawn as it is now; the cursor, not the mark, covers
             // the target.
-            std::string before = text_of(c.before), after = board_text();
-            for (int x = 1; x <= 8; x++)
-                for (int y = 1; y <= 8; y++) {
-                    int i = (y - 1) * 9 + x - 1;
-                    bool target = x == c.target.x && y == c.target.y;
-                    if (target || before[i] != after[i]) {
-                        EXPECT_EQ(target ? "cursor" : std::string(1, after[i]),
-                                  drawn(report, x, y))
-                            << "square (" << x << "," << y << ") of " << why;
-                    }
+            EXPECT_EQ("cursor", drawn(report, c.target.x, c.target.y)) << "the target of " << why;
+            for (Square square : changed_squares(text_of(c.before), board_text()))
+                if (square.x != c.target.x || square.y != c.target.y) {
+                    EXPECT_EQ(std::to_string(field[square.x][square.y]),
+                              drawn(report, square.x, square.y))
+                        << "square (" << square.x << "," << square.y << ") of " << why;
                 }
         } else {
             EXPECT_EQ(c.unit.x, unit_x) << why;
@@ -190,7 +186,7 @@ TEST(Board, ANewGameSetsUpTwelveMenASideOnTheBlackSquares)
         EXPECT_EQ(0, field[0][i] | field[i][0]) << "border element " << i;
 }
 
-TEST(Board, FillArrayFillsTheBoardButNotItsBorder)
+TEST(Board, FillingTheBoardLeavesItsBorderEmpty)
 {
     std::memset(field, 0, sizeof field);
     fill_array(4);
@@ -200,7 +196,7 @@ TEST(Board, FillArrayFillsTheBoardButNotItsBorder)
     fill_array(0);
 }
 
-TEST(Board, ItsBlackSquaresAndDiagonals)
+TEST(Board, OddColumnPlusRowIsBlackAndADiagonalGoesAsFarAcrossAsDown)
 {
     struct {
         int x, y, black;
@@ -442,7 +438,7 @@ TEST(Rules, KingRefusesOffTheDiagonalOverItsOwnUnitsAndOverUnitsSideBySide)
     });
 }
 
-TEST(Rules, KingPathTestReadsThePlayerTheStepsAndThePreviousCode)
+TEST(Rules, AKingsPathRefusesOnlyTheMoversOwnUnitsAndTwoUnitsInARow)
 {
     const struct {
         const char* behaviour;

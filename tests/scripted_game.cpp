@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,7 +19,9 @@
 #include "korvan.h"
 #include "layout.h"
 #include "output.h"
+#include "plain_text.h"
 #include "platform.h"
+#include "presses.h"
 #include "reader_wait.h"
 #include "settings.h"
 
@@ -39,31 +40,12 @@ size_t next_step;
 int failures;
 int saved_stdout = -1;
 
-std::string board()
-{
-    std::string text;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            text += char('0' + field[x][y]);
-        text += '\n';
-    }
-    return text;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 // A check that the board reads as given, and the status line if a message is given.
 std::function<std::string()> board_is(std::string rows, std::string message = "")
 {
     return [rows, message] {
-        if (board() != rows)
-            return "the board is\n" + board() + "instead of\n" + rows;
+        if (board_text() != rows)
+            return "the board is\n" + board_text() + "instead of\n" + rows;
         if (!message.empty() && message != status_line)
             return "the status line shows \"" + std::string(status_line) + "\", not \"" + message + "\"";
         return std::string();
@@ -86,23 +68,6 @@ std::function<std::string()> width_is(int width)
             return "the screen is not " + std::to_string(width) + " pixels wide";
         return std::string();
     };
-}
-
-void push_presses(const std::vector<int>& buttons)
-{
-    for (int button : buttons) {
-        SDL_Event event = {};
-        if (button >= 0) {
-            event.type = SDL_JOYBUTTONDOWN;
-            event.jbutton.button = Uint8(button);
-            event.jbutton.state = SDL_PRESSED;
-        } else {
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.sym = SDLKey(-button);
-        }
-        SDL_PushEvent(&event);
-    }
 }
 
 void report(const std::string& text)
@@ -265,7 +230,7 @@ void write_script()
         // Two players now: the white man on (4, 1) steps to (5, 2), black's man on (6, 3) takes it
         // and is crowned. The save holds the king's move as the last one, and one man's capture.
         {"to the white man", {right}, [] {
-             std::string saved = board() + "1871400";
+             std::string saved = board_text() + "1871400";
              if (file_text(start_directory + "/korvan.sav") != saved)
                  return "the save file holds\n" + file_text(start_directory + "/korvan.sav");
              return std::string();

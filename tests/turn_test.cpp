@@ -38,15 +38,6 @@ static void give(int side, int button)
         turn_player_2();
 }
 
-// What a square shows once redrawn from the board.
-static std::string square_picture(int x, int y)
-{
-    if (!is_black(x, y))
-        return "white.png";
-    int code = field[x][y];
-    return code ? "unit_" + std::to_string(code) + ".png" : "black.png";
-}
-
 // A square that nothing has drawn on since start_turn.
 static const std::string undrawn = "?(0,0,0)";
 
@@ -58,20 +49,6 @@ static int drawn_squares()
             drawn += picture_on_square(x, y) != undrawn;
     return drawn;
 }
-
-// The status messages in the order the screen presented them.
-class Shown_messages {
-public:
-    Shown_messages()
-    {
-        on_flip = [this] {
-            if (status_line[0] && (list.empty() || list.back() != status_line))
-                list.push_back(status_line);
-        };
-    }
-    ~Shown_messages() { on_flip = nullptr; }
-    std::vector<std::string> list;
-};
 
 // The rules report what a move did; the turn handler shows it: each square that changed drawn as
 // it stands, the cursor over the target, the capture lines logged, the messages in their order.
@@ -118,15 +95,13 @@ TEST_F(TurnTest, AMoveShowsEverySquareItChangedItsCaptureLinesAndItsMessages)
             continue;
         }
         EXPECT_EQ(text_of(c.after), board_text()) << why;
-        std::string before = text_of(c.before), after = board_text();
-        for (int x = 1; x <= 8; x++)
-            for (int y = 1; y <= 8; y++) {
-                int i = (y - 1) * 9 + x - 1;
-                bool target = x == c.target.x && y == c.target.y;
-                if (target || before[i] != after[i]) {
-                    EXPECT_EQ(target ? "cursor.png" : square_picture(x, y), picture_on_square(x, y))
-                        << "square (" << x << "," << y << ") of " << why;
-                }
+        EXPECT_EQ("cursor.png", picture_on_square(c.target.x, c.target.y))
+            << "the target of " << why;
+        for (Square square : changed_squares(text_of(c.before), board_text()))
+            if (square.x != c.target.x || square.y != c.target.y) {
+                EXPECT_EQ(square_picture(square.x, square.y),
+                          picture_on_square(square.x, square.y))
+                    << "square (" << square.x << "," << square.y << ") of " << why;
             }
     }
 }
@@ -350,7 +325,7 @@ TEST_F(TurnTest, TwoPlayerModeRunsBlacksHandlerForEveryPlayerButOne)
     }
 }
 
-TEST_F(TurnTest, AShortTwoPlayerGameThroughTheButtons)
+TEST_F(TurnTest, TwoPlayersStepAndCaptureThroughTheButtonsWithTheLogAndMessagesOfEachMove)
 {
     new_game();
     mode = 2;

@@ -23,12 +23,6 @@ Computer: [7,6] to [6,5]
 Menu: Save Game: OK!
 Menu: Exit Game'
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_game_files
-    exit 1
-}
-
 start_screen
 
 KORVAN_COMPUTER=2 start_game_copy
@@ -37,12 +31,7 @@ echo "title, return to the game in single-player mode"
 press Escape
 press Return
 echo "white (2,3) -> (3,4), then the computer"
-press Right
-press Down 2
-press space
-press Right
-press Down
-press Return
+white_steps
 press n              # the computer moves and hands the turn back
 echo "save, exit"
 press Escape

@@ -19,12 +19,6 @@ game_dir="$work/game"
 # Taken back to the start of the game: the new game's board, white to move, nothing moved.
 new_game_save=$'01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000'
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_game_files
-    exit 1
-}
-
 start_screen
 
 KORVAN_COMPUTER=2 start_game_copy

@@ -92,15 +92,6 @@ play_through_launcher() {
     find_window
     game_idle || fail "the title does not wait for START"
 }
-# White's man (2,3) -> (3,4), from the cursor's start on (1,1).
-white_steps() {
-    press Right
-    press Down 2
-    press space
-    press Right
-    press Down
-    press Return
-}
 # Save from the game, then Exit Game.
 save_and_exit() {
     press Escape         # the main menu, arrow on Return to Game

@@ -59,12 +59,7 @@ play_layout() {
     press Return
 
     echo "   white (2,3) -> (3,4), black (1,6) -> (2,5)"
-    press Right          # cursor from (1,1) to (2,3)
-    press Down 2
-    press space          # choose the white man
-    press Right          # to (3,4)
-    press Down
-    press Return         # move
+    white_steps
     press n              # end of white's turn
     press Left 2         # cursor from (3,4) to (1,6)
     press Down 2

@@ -1,7 +1,8 @@
 # x_screen.sh: sourced by the end-to-end scripts: a virtual X screen of their own, short pauses,
 # and key presses that reach the game only once it waits in its reader again.
-# The script sets $work (a fresh directory, removed by clean_up) and defines fail MESSAGE; the
-# game it starts is $korvan_pid.
+# The script sets $work (a fresh directory, removed by clean_up); fail MESSAGE, defined here,
+# shows the game's files, and a script that needs more defines its own after this one. The game
+# it starts is $korvan_pid.
 
 xvfb_pid=
 korvan_pid=
@@ -97,6 +98,22 @@ show_game_files() {
     cat "$game_dir/korvan.err" >&2 || true
     echo "--- korvan.sav ---" >&2
     if [ -e "$game_dir/korvan.sav" ]; then od -c "$game_dir/korvan.sav" >&2; else echo "(none)" >&2; fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    show_game_files
+    exit 1
+}
+
+# White's man (2,3) -> (3,4), from the cursor's start on (1,1).
+white_steps() {
+    press Right
+    press Down 2
+    press space
+    press Right
+    press Down
+    press Return
 }
 
 # save_holds BYTES: korvan.sav holds these bytes exactly.

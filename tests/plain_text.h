@@ -1,0 +1,10 @@
+// plain_text.h: the board and a file as text, shared by the tests, the scripted game and the
+// benchmark: neither SDL nor a test library.
+#pragma once
+
+#include <string>
+
+// The board as eight lines of eight unit codes, row 1 first, as the save file holds it.
+std::string board_text();
+// A file's bytes; empty where it cannot be read.
+std::string file_text(const std::string& path);
