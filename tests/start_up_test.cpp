@@ -35,3 +35,23 @@ TEST_F(StartUpTest, TheDesktopStartsVideoAndJoystickAloneAndOpensNoAudioDevice)
     EXPECT_EQ(SDL_AUDIO_STOPPED, SDL_GetAudioStatus());
     EXPECT_EQ(320, screen->w);
 }
+
+// On sdl12-compat the desktop asks SDL 2 for its software path, the lean one for a game that draws
+// every pixel itself; what the player has set of either hint stands.
+TEST_F(StartUpTest, TheDesktopAsksForSoftwareDrawingUnlessThePlayerChoseOtherwise)
+{
+    for (const char* chosen : {(const char*)nullptr, "opengl"}) {
+        ASSERT_EQ(0, chdir(start_directory.c_str()));
+        screen_width = 0;
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        if (chosen)
+            setenv("SDL_RENDER_DRIVER", chosen, 1);
+        else
+            unsetenv("SDL_RENDER_DRIVER");
+        log_of([] { start_up(1); });
+        EXPECT_STREQ(chosen ? chosen : "software", getenv("SDL_RENDER_DRIVER"));
+        EXPECT_STREQ("0", getenv("SDL_FRAMEBUFFER_ACCELERATION"));
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
