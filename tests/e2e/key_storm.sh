@@ -15,40 +15,11 @@ presses=${2:-1000}
 work=$(mktemp -d /tmp/korvan-storm.XXXXXX)
 source "$(dirname "$0")/x_screen.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- last lines of the log ---" >&2
-    tail -n 8 "$work/korvan.log" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$work/korvan.err" >&2 || true
-    exit 1
-}
+game_dir="$work/game"
 
-lines=0
-log_has_lines() {
-    [ "$(wc -l <"$work/korvan.log")" -ge "$lines" ]
-}
-# expect LINE: the log has grown by exactly this line.
-expect() {
-    lines=$((lines + 1))
-    wait_for 10 log_has_lines || fail "expected log line $lines, \"$1\"; the log has $(wc -l <"$work/korvan.log")"
-    [ "$(sed -n "${lines}p" "$work/korvan.log")" = "$1" ] ||
-        fail "log line $lines is \"$(sed -n "${lines}p" "$work/korvan.log")\", expected \"$1\""
-}
-
-mkdir "$work/start"
-ln -s "$run_dir/img" "$work/start/img"
 start_screen
 echo "Virtual screen $DISPLAY"
-(cd "$work/start" && exec "$run_dir/korvan" >"$work/korvan.log" 2>"$work/korvan.err") &
-korvan_pid=$!
-find_window
-game_idle || fail "the title does not wait for START"
-expect "Start Korvan 1.0.0..."
-press Escape         # the main menu
-press Down 4         # Config
-press Return
-expect "Menu: Config"
+open_configuration
 
 # The game mode's entry, confirmed PRESSES times: by Return and space in turn, both of which
 # confirm. (SDL takes a key let go and pressed again within 2 ms for a held key's repeat, which
@@ -65,13 +36,13 @@ echo "$presses presses sent"
 expected=$(for ((press = 0; press < presses; press++)); do
     ((press % 2)) && echo "Conf: Switch Mode to Singleplayer" || echo "Conf: Switch Mode to Multiplayer"
 done)
-lines=$((lines + presses))
+lines=$((log_lines_read + presses))
 # Once the game sleeps in its reader again, it has taken every press it was given.
-wait_for 20 log_has_lines || true
+wait_for 20 log_has "$lines" || true
 game_idle || fail "the game did not come back to its reader after the storm"
-taken=$(wc -l <"$work/korvan.log")
+taken=$(wc -l <"$game_dir/korvan.log")
 [ "$taken" -eq "$lines" ] || fail "$((taken - lines + presses)) of $presses presses were taken"
-diff <(echo "$expected") <(tail -n "$presses" "$work/korvan.log") >&2 ||
+diff <(echo "$expected") <(tail -n "$presses" "$game_dir/korvan.log") >&2 ||
     fail "the presses were not taken in order"
 kill -TERM "$korvan_pid"
 await_exit

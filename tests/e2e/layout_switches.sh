@@ -14,43 +14,17 @@ cycles=${2:-200}
 work=$(mktemp -d /tmp/korvan-switches.XXXXXX)
 source "$(dirname "$0")/x_screen.sh"
 
+game_dir="$work/game"
 cycle=0
 fail() {
     echo "FAIL (cycle $cycle of $cycles): $*" >&2
-    echo "--- last lines of the log ---" >&2
-    tail -n 8 "$work/korvan.log" >&2 || true
-    echo "--- standard error ---" >&2
-    cat "$work/korvan.err" >&2 || true
+    show_game_files
     exit 1
 }
 
-lines=0
-log_lines() {
-    local count
-    count=$(wc -l <"$work/korvan.log")
-    [ "$count" -eq "$lines" ]
-}
-# expect LINE: the log has grown by exactly this line.
-expect() {
-    lines=$((lines + 1))
-    wait_for 10 log_lines || fail "expected log line $lines, \"$1\"; the log has $(wc -l <"$work/korvan.log")"
-    [ "$(tail -n 1 "$work/korvan.log")" = "$1" ] ||
-        fail "log line $lines is \"$(tail -n 1 "$work/korvan.log")\", expected \"$1\""
-}
-
-mkdir "$work/start"
-ln -s "$run_dir/img" "$work/start/img"
 start_screen
 echo "Virtual screen $DISPLAY"
-(cd "$work/start" && exec "$run_dir/korvan" >"$work/korvan.log" 2>"$work/korvan.err") &
-korvan_pid=$!
-find_window
-game_idle || fail "the title does not wait for START"
-expect "Start Korvan 1.0.0..."
-press Escape         # the main menu
-press Down 4         # Config
-press Return
-expect "Menu: Config"
+open_configuration
 
 # The menu opens again on its first entry after each switch: Down to the resolution entry, Return.
 for ((cycle = 1; cycle <= cycles; cycle++)); do
@@ -70,5 +44,5 @@ expect "Conf: Exit"
 kill -TERM "$korvan_pid"
 await_exit
 [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
-[ "$(wc -l <"$work/korvan.log")" -eq "$lines" ] || fail "the log has lines after Conf: Exit"
+[ "$(wc -l <"$game_dir/korvan.log")" -eq "$log_lines_read" ] || fail "the log has lines after Conf: Exit"
 echo "$cycles switch cycles, $((cycles * 4 + 8)) key presses, not one lost."

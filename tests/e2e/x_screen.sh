@@ -90,6 +90,32 @@ start_game_copy() {
     game_idle || fail "the title does not wait for START"
 }
 
+# --- The game's log, line by line ---
+# log_lines_read counts the lines expect has checked; log_has COUNT: the log holds that many.
+log_lines_read=0
+log_has() {
+    [ "$(wc -l <"$game_dir/korvan.log")" -ge "$1" ]
+}
+# expect LINE: the log's next line, once it has come, is exactly this.
+expect() {
+    local line
+    log_lines_read=$((log_lines_read + 1))
+    wait_for 10 log_has "$log_lines_read" ||
+        fail "expected log line $log_lines_read, \"$1\"; the log has $(wc -l <"$game_dir/korvan.log")"
+    line=$(sed -n "${log_lines_read}p" "$game_dir/korvan.log")
+    [ "$line" = "$1" ] || fail "log line $log_lines_read is \"$line\", expected \"$1\""
+}
+# open_configuration: a fresh game copy taken through its title and the main menu into the
+# configuration menu, each step's log line checked.
+open_configuration() {
+    start_game_copy
+    expect "Start Korvan 1.0.0..."
+    press Escape   # the main menu
+    press Down 4   # Config
+    press Return
+    expect "Menu: Config"
+}
+
 # The game's log, standard error and save, on standard error: what a failure shows.
 show_game_files() {
     echo "--- log ---" >&2
