@@ -8,9 +8,11 @@
 
 #if KORVAN_KEYBOARD
 #include <SDL/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <cstring>
 #include <sys/select.h>
+#include <ctime>
 #endif
 
 int keyboard_on = KORVAN_KEYBOARD;
@@ -129,6 +131,67 @@ static SDL_Event kept[KEPT_MAX];
 static int kept_first, kept_count;
 static int keeping;
 
+// A held arrow key steps on by itself, at the desktop's own delay and rate, as in any desktop
+// program; SDL 1.2 repeats nothing while the game sleeps on its X connection, and a held Return
+// or N must not move or end a turn twice. The press to repeat and when, in SDL's milliseconds.
+static int repeating;                 // 0 where the desktop turned key repeat off
+static Uint32 repeat_delay = 500, repeat_interval = 33;
+static SDL_Event held_press;          // SDLK_UNKNOWN when no arrow is held
+static Uint32 repeat_at;
+
+static int is_arrow(SDLKey key)
+{
+    return key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
+}
+
+// The desktop's repeat: X's keyboard controls, or SDL's defaults where they cannot be read.
+static void read_repeat_rate(Display* display)
+{
+    XKeyboardState keyboard;
+    XGetKeyboardControl(display, &keyboard);
+    repeating = keyboard.global_auto_repeat != AutoRepeatModeOff;
+    unsigned int delay = 0, interval = 0;
+    if (XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval) && delay && interval) {
+        repeat_delay = delay;
+        repeat_interval = interval;
+    }
+    held_press.key.keysym.sym = SDLK_UNKNOWN;
+}
+
+// Each key press handed to the readers: an arrow starts its repeat; any other key ends it, as a
+// second key held ends X's.
+static void note_press(const SDL_Event* event)
+{
+    if (event->type != SDL_KEYDOWN)
+        return;
+    held_press = *event;
+    if (!is_arrow(event->key.keysym.sym))
+        held_press.key.keysym.sym = SDLK_UNKNOWN;
+    repeat_at = SDL_GetTicks() + repeat_delay;
+}
+
+// While an arrow is held: 1 with its next press in *event once it is due; otherwise 0, with the
+// milliseconds until it is due in *wait (-1 with no arrow held).
+static int repeat_due(SDL_Event* event, long* wait)
+{
+    *wait = -1;
+    SDLKey key = held_press.key.keysym.sym;
+    if (!repeating || key == SDLK_UNKNOWN)
+        return 0;
+    if (!SDL_GetKeyState(NULL)[key]) {
+        held_press.key.keysym.sym = SDLK_UNKNOWN;
+        return 0;
+    }
+    Uint32 now = SDL_GetTicks();
+    if (Sint32(repeat_at - now) > 0) {
+        *wait = long(repeat_at - now);
+        return 0;
+    }
+    *event = held_press;
+    repeat_at = now + repeat_interval;
+    return 1;
+}
+
 // SDL's event filter: keeps the event and tells SDL to drop its own copy. Past the queue's room
 // the newest are dropped, as SDL drops them, which 4,096 events at once take a robot to reach.
 static int SDLCALL keep_event(const SDL_Event* event)
@@ -160,6 +223,7 @@ void keep_events()
         return;
     kept_first = kept_count = 0;
     keeping = 1;
+    read_repeat_rate(window_display(NULL));
     SDL_SetEventFilter(keep_event);
 #endif
 }
@@ -203,6 +267,7 @@ int poll_event(SDL_Event* event)
         *event = kept[kept_first];
         kept_first = (kept_first + 1) % KEPT_MAX;
         kept_count--;
+        note_press(event);
         return 1;
     }
 #endif
@@ -236,10 +301,17 @@ int wait_for_event(SDL_Event* event)
             // pump takes them.
             if (XEventsQueued(display, QueuedAfterFlush) > 0)
                 continue;
+            long wait;
+            if (repeat_due(event, &wait))
+                break;
+            // Only a held arrow wakes the sleep before the connection does.
+            struct timespec timeout;
+            timeout.tv_sec = wait / 1000;
+            timeout.tv_nsec = (wait % 1000) * 1000000L;
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(connection, &readable);
-            pselect(connection + 1, &readable, NULL, NULL, NULL, &others);
+            pselect(connection + 1, &readable, NULL, NULL, wait >= 0 ? &timeout : NULL, &others);
         }
         sigprocmask(SIG_SETMASK, &others, NULL);
         return 1;

@@ -1,0 +1,62 @@
+// x_probe.cpp: what the end-to-end tests ask of the X server beside the game: the colour of one
+// pixel of a window, and the keyboard's repeat set as a desktop's settings would set it.
+// Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each)
+//        x_probe repeat DELAY_MS INTERVAL_MS
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// The share of a colour channel that the mask holds, as 0 to 255.
+static unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        shift++;
+    }
+    return unsigned(((pixel >> shift) & mask) * 255 / mask);
+}
+
+int main(int argc, char** argv)
+{
+    std::string verb = argc > 1 ? argv[1] : "";
+    if (!((verb == "pixel" && argc == 5) || (verb == "repeat" && argc == 4))) {
+        fprintf(stderr, "usage: x_probe pixel WINDOW_ID X Y | x_probe repeat DELAY_MS INTERVAL_MS\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        fprintf(stderr, "x_probe: cannot open the display\n");
+        return 1;
+    }
+    int status = 0;
+    if (verb == "repeat") {
+        XAutoRepeatOn(display);
+        if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, unsigned(atoi(argv[2])),
+                                  unsigned(atoi(argv[3])))) {
+            fprintf(stderr, "x_probe: the server keeps its key repeat\n");
+            status = 1;
+        }
+        XSync(display, False);
+    } else {
+        Window window = strtoul(argv[2], nullptr, 0);
+        XImage* image = XGetImage(display, window, atoi(argv[3]), atoi(argv[4]), 1, 1, AllPlanes,
+                                  ZPixmap);
+        if (!image) {
+            fprintf(stderr, "x_probe: no such pixel\n");
+            status = 1;
+        } else {
+            unsigned long pixel = XGetPixel(image, 0, 0);
+            printf("%u %u %u\n", channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                   channel(pixel, image->blue_mask));
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return status;
+}
