@@ -60,8 +60,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The ARM926 is an ARMv5TE like Debian's armel, and of qemu's processors the nearest to the
-# GP2X's ARM920T. The sysroot stands in for the root directory: its loader and libraries.
+# GP2X's ARM920T. The sysroot gives the loader and the libraries: its loader is started with
+# the sysroot's library directories, and every other path is this machine's. (qemu's -L would
+# stand the sysroot in for the root directory in every path the program opens, "/" itself
+# included, so that the save's walk from the root by descriptors found the sysroot's root.)
 find_program(KORVAN_QEMU_ARM qemu-arm-static)
 if(KORVAN_QEMU_ARM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVAN_QEMU_ARM} -cpu arm926 -L ${KORVAN_SYSROOT})
+  set(korvan_armel_libraries ${KORVAN_SYSROOT}/lib/arm-linux-gnueabi
+      ${KORVAN_SYSROOT}/usr/lib/arm-linux-gnueabi
+      ${KORVAN_SYSROOT}/usr/lib/arm-linux-gnueabi/pulseaudio)
+  string(REPLACE ";" ":" korvan_armel_libraries "${korvan_armel_libraries}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVAN_QEMU_ARM} -cpu arm926
+      ${KORVAN_SYSROOT}/lib/arm-linux-gnueabi/ld-linux.so.3 --library-path ${korvan_armel_libraries})
 endif()
