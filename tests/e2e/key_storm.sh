@@ -22,11 +22,13 @@ echo "Virtual screen $DISPLAY"
 open_configuration
 
 # The game mode's entry, confirmed PRESSES times: by Return and space in turn, both of which
-# confirm. (SDL takes a key let go and pressed again within 2 ms for a held key's repeat, which
-# a player's fingers never give.) Each press switches between one and two players.
+# confirm, two milliseconds apart. (SDL 1.2 takes a key let go and pressed again within 2 ms for a
+# held key's repeat, and SDL 2 under sdl12-compat drops a press that comes in the same instant as
+# the release before it: no player's fingers give either.) The game is stopped meanwhile, so all
+# of them wait for it at once. Each press switches between one and two players.
 storm=()
 for ((press = 0; press < presses; press++)); do
-    ((press % 2)) && storm+=(key --delay 0 space) || storm+=(key --delay 0 Return)
+    ((press % 2)) && storm+=(key --delay 2 space) || storm+=(key --delay 2 Return)
     storm+=(mousemove --window "$window" $((press % 300 + 10)) $((press % 200 + 20)))
 done
 kill -STOP "$korvan_pid"
