@@ -36,6 +36,15 @@ const char* next_picture_directory()
     return picture_directory(screen_width == 320);
 }
 
+// The layout's font at the size, in place of the one open before. A font that is no plain file
+// counts as missing: a FIFO would keep the game waiting.
+static TTF_Font* reopened_font(TTF_Font* open, int size)
+{
+    if (open)
+        TTF_CloseFont(open);
+    return is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", size) : NULL;
+}
+
 // Stores the table, enters the picture directory, opens the video mode and the font.
 static void install_layout(int large)
 {
@@ -43,13 +52,8 @@ static void install_layout(int large)
     enter_directory(picture_directory(large));
     screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
     forget_held_keys();
-    if (font)
-        TTF_CloseFont(font);
-    // A font that is no plain file counts as missing: a FIFO would keep the game waiting.
-    font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", font_size) : NULL;
-    if (panel_font)
-        TTF_CloseFont(panel_font);
-    panel_font = is_regular_file("font.ttf") ? TTF_OpenFont("font.ttf", panel_font_size) : NULL;
+    font = reopened_font(font, font_size);
+    panel_font = reopened_font(panel_font, panel_font_size);
 }
 
 static void report_video_mode_failure()

@@ -89,6 +89,20 @@ void clear_reachable_marks(Mark_changes* changes)
     replace_layer(reachable_marks, none, changes);
 }
 
+void clear_all_marks(Mark_changes* changes)
+{
+    changes->count = 0;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (mark_on(x, y) != MARK_NONE) {
+                Mark_change* change = &changes->squares[changes->count++];
+                change->x = x;
+                change->y = y;
+                change->shown = mark_on(x, y);
+            }
+    forget_marks();
+}
+
 void forget_marks()
 {
     memset(computer_marks, 0, sizeof computer_marks);

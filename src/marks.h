@@ -32,6 +32,8 @@ void clear_computer_marks(Mark_changes* changes);
 void mark_reachable(int x, int y, Mark_changes* changes);
 void clear_reachable_marks(Mark_changes* changes);
 
-// Every mark forgotten, nothing to redraw: for a move made, which redraws its own squares, and
-// for a new game, a load or a take-back, which redraw the board.
+// Every mark gone, the squares that showed one listed: for white's move made and a take-back,
+// which redraw them.
+void clear_all_marks(Mark_changes* changes);
+// Every mark forgotten, nothing to redraw: for a new game or a load, which redraw the board.
 void forget_marks();

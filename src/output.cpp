@@ -113,21 +113,30 @@ static void game_state_text(char* text, int size)
 
 char game_state[64];
 
-// Draws the panel with the text into the target, over the background where the banner stands.
+// The board's background again on the screen where the banner stands.
+static void restore_banner_area()
+{
+    if (!screen)
+        return;
+    SDL_Surface* picture = load_picture("background.png");
+    SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
+    SDL_Rect position = area;
+    SDL_BlitSurface(picture, &area, screen, &position);
+    SDL_FreeSurface(picture);
+}
+
+// Draws the panel with the text into the target, where the banner stands; the target shows the
+// board's background there.
 static void draw_game_state(SDL_Surface* target, const char* text)
 {
     if (!target)
         return;
-    SDL_Surface* backdrop = load_picture("background.png");
-    SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
-    SDL_Rect position = area;
-    SDL_BlitSurface(backdrop, &area, target, &position);
-    SDL_FreeSurface(backdrop);
     draw_picture("game_panel.png", target, banner_x, banner_y);
     snprintf(game_state, sizeof game_state, "%s", text);
     if (!panel_font)
         return;
     // Four lines, centred on the panel and kept inside it; the first, whose move it is, in gold.
+    SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
     SDL_Rect clip;
     SDL_GetClipRect(target, &clip);
     SDL_SetClipRect(target, &area);
@@ -173,6 +182,7 @@ void show_game_state()
     game_state_text(text, sizeof text);
     if (!text[0] || winner || strcmp(text, game_state) == 0)
         return;
+    restore_banner_area();
     draw_game_state(screen, text);
     flip();
 }
@@ -244,21 +254,17 @@ void draw_cursor(int x, int y, int kind)
 
 void draw_banner()
 {
-    char state[64];
-    game_state_text(state, sizeof state);
     name_window();
     if (winner) {
         draw_picture(banner_picture(), screen, banner_x, banner_y);
-    } else if (state[0]) {
-        // The game goes on: its state comes back where the banner stood.
-        draw_game_state(screen, state);
-    } else if (screen) {
-        // The board's background comes back where the banner stood.
-        SDL_Surface* picture = load_picture("background.png");
-        SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
-        SDL_Rect position = area;
-        SDL_BlitSurface(picture, &area, screen, &position);
-        SDL_FreeSurface(picture);
+    } else {
+        // The board's background comes back where the banner stood, and in a computer game that
+        // goes on, its state.
+        restore_banner_area();
+        char state[64];
+        game_state_text(state, sizeof state);
+        if (state[0])
+            draw_game_state(screen, state);
     }
     flip();
 }

@@ -12,7 +12,6 @@
 #include <X11/Xlib.h>
 #include <cstring>
 #include <sys/select.h>
-#include <ctime>
 #endif
 
 int keyboard_on = KORVAN_KEYBOARD;
@@ -219,11 +218,12 @@ void keep_events()
     // SDL_ENABLE) for as long as the drag is under way, and off again after.
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    if (!window_display(NULL))
+    Display* display = window_display(NULL);
+    if (!display)
         return;
     kept_first = kept_count = 0;
     keeping = 1;
-    read_repeat_rate(window_display(NULL));
+    read_repeat_rate(display);
     SDL_SetEventFilter(keep_event);
 #endif
 }

@@ -45,26 +45,18 @@ static void move(int side)
 {
     int before = moved_k;
     Board_report report;
-    int marked[9][9] = {{0}};
-    int marking = white_marked(side);
-    if (marking)
-        for (int x = 1; x <= 8; x++)
-            for (int y = 1; y <= 8; y++)
-                marked[x][y] = mark_on(x, y);
     move_command(side, &report);
-    int moved = before == 0 && moved_k == 1;
     // The move's squares come out plain: every mark goes with it.
-    if (marking && moved)
-        forget_marks();
+    Mark_changes gone;
+    gone.count = 0;
+    if (white_marked(side) && before == 0 && moved_k == 1)
+        clear_all_marks(&gone);
     show_report(&report);
-    if (!marking || !moved)
-        return;
     // The squares that showed a mark and that the move left are drawn plain; the target was
     // drawn by the move, with the cursor on it.
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if (marked[x][y] && !(x == cursor_x && y == cursor_y))
-                draw_place(x, y);
+    for (int i = 0; i < gone.count; i++)
+        if (!(gone.squares[i].x == cursor_x && gone.squares[i].y == cursor_y))
+            draw_place(gone.squares[i].x, gone.squares[i].y);
 }
 
 // The end of turn in the side's own words, or in the message given.
@@ -93,11 +85,7 @@ static void end_of_turn(int side, const char* message)
 static void take_back_command()
 {
     int board[9][9];
-    int marked[9][9];
     memcpy(board, field, sizeof board);
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            marked[x][y] = mark_on(x, y);
     int chosen_x = unit_x, chosen_y = unit_y;
     if (!take_back_turn()) {
         output("Nothing to take back!");
@@ -105,7 +93,11 @@ static void take_back_command()
     }
     printf("Game: Take back\n");
     choose_nothing();
-    forget_marks();
+    Mark_changes gone;
+    clear_all_marks(&gone);
+    int marked[9][9] = {{0}};
+    for (int i = 0; i < gone.count; i++)
+        marked[gone.squares[i].x][gone.squares[i].y] = 1;
     // Only the squares that show something else now are redrawn: no loading picture.
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
