@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "picture.h"
-#include "platform.h"
+#include "window.h"
 
 // The layout globals, zero until the first switch.
 #define LAYOUT_GLOBAL(name, small, large) int name;
@@ -50,8 +50,7 @@ static void install_layout(int large)
 {
     store_values(large ? large_layout_values : small_layout_values);
     enter_directory(picture_directory(large));
-    screen = SDL_SetVideoMode(screen_width, screen_height, screen_depth, 0);
-    forget_held_keys();
+    screen = open_screen(screen_width, screen_height, screen_depth);
     font = reopened_font(font, font_size);
     panel_font = reopened_font(panel_font, panel_font_size);
 }

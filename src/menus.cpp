@@ -12,6 +12,7 @@
 #include "platform.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 
 int menu_position;
 int fullscreen;
@@ -216,14 +217,6 @@ static void draw_value(const char* name, int x, int y)
     if (name)
         draw_picture(name, screen, x, y);
     flip();
-}
-
-// Asks the display to change between window and full-screen; 1 when it did.
-static int toggle_fullscreen()
-{
-    int toggled = screen && SDL_WM_ToggleFullScreen(screen) == 1;
-    forget_held_keys();
-    return toggled;
 }
 
 void config()
