@@ -136,8 +136,7 @@ void start_up(int argument_count)
 void title_and_menu()
 {
     background(1);
-    if (screen)
-        SDL_Flip(screen);
+    flip();
     key_loop();
     set_mode(1);
     new_game();

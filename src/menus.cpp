@@ -257,8 +257,9 @@ void config()
                        screen_width == 320 ? "800 * 600" : "320 * 240");
                 return_to_start_directory();
                 switch_resolution();
-                // The new mode opens in a window; the display must stay as the menu shows it.
-                if (fullscreen == 1 && !toggle_fullscreen())
+                // The display must stay as the menu shows it: a mode that opened in a window goes
+                // full-screen again.
+                if (fullscreen == 1 && !set_fullscreen(1))
                     fullscreen = 0;
                 break;
             } else if (menu_position == 3) {

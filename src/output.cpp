@@ -10,6 +10,7 @@
 #include "marks.h"
 #include "picture.h"
 #include "settings.h"
+#include "window.h"
 
 char status_line[128];
 
@@ -19,9 +20,43 @@ void forget_status_line()
     game_state[0] = '\0';
 }
 
+// The part of the screen drawn on since the last flip: all that the flip has to show.
+static SDL_Rect changed;
+
+static void note_change(SDL_Surface* target, int x, int y, int w, int h)
+{
+    if (!screen || target != screen)
+        return;
+    int x1 = x + w, y1 = y + h;
+    if (changed.w > 0 && changed.h > 0) {
+        if (x > changed.x)
+            x = changed.x;
+        if (y > changed.y)
+            y = changed.y;
+        if (x1 < changed.x + changed.w)
+            x1 = changed.x + changed.w;
+        if (y1 < changed.y + changed.h)
+            y1 = changed.y + changed.h;
+    }
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    if (x1 > screen->w)
+        x1 = screen->w;
+    if (y1 > screen->h)
+        y1 = screen->h;
+    if (x1 <= x || y1 <= y)
+        return;
+    SDL_Rect grown = {Sint16(x), Sint16(y), Uint16(x1 - x), Uint16(y1 - y)};
+    changed = grown;
+}
+
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
+    if (picture)
+        note_change(target, x, y, picture->w, picture->h);
     return SDL_BlitSurface(picture, NULL, target, &position);
 }
 
@@ -35,7 +70,9 @@ void draw_picture(const char* name, SDL_Surface* target, int x, int y)
 void flip()
 {
     if (screen)
-        SDL_Flip(screen);
+        present_picture(&changed);
+    SDL_Rect nothing = {0, 0, 0, 0};
+    changed = nothing;
 }
 
 static int on_board(int x, int y)
@@ -84,6 +121,7 @@ static void draw_loading_bar(Uint32 colour, int steps)
         return;
     SDL_Rect bar = {Sint16(loading_x), Sint16(loading_y), Uint16(steps * loading_w),
                     Uint16(loading_h)};
+    note_change(screen, bar.x, bar.y, bar.w, bar.h);
     SDL_FillRect(screen, &bar, colour);
 }
 
@@ -121,6 +159,7 @@ static void restore_banner_area()
     SDL_Surface* picture = load_picture("background.png");
     SDL_Rect area = {Sint16(banner_x), Sint16(banner_y), Uint16(banner_w), Uint16(banner_h)};
     SDL_Rect position = area;
+    note_change(screen, area.x, area.y, area.w, area.h);
     SDL_BlitSurface(picture, &area, screen, &position);
     SDL_FreeSurface(picture);
 }

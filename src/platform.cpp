@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "window.h"
+
 #if KORVAN_KEYBOARD
 #include <SDL/SDL_syswm.h>
 #include <X11/XKBlib.h>
@@ -253,7 +255,8 @@ int asks_to_quit(const SDL_Event* event)
     return 0;
 }
 
-int poll_event(SDL_Event* event)
+// The next event of any kind, as poll_event takes them.
+static int next_event(SDL_Event* event)
 {
 #if KORVAN_KEYBOARD
     if (keeping) {
@@ -272,6 +275,20 @@ int poll_event(SDL_Event* event)
     }
 #endif
     return SDL_PollEvent(event);
+}
+
+int poll_event(SDL_Event* event)
+{
+    // A resize or an exposure is the window's own business: no reader sees it, and its work is
+    // done once the queue is empty, so that a storm of resizes costs one.
+    for (;;) {
+        if (!next_event(event)) {
+            settle_window();
+            return 0;
+        }
+        if (!take_window_event(event))
+            return 1;
+    }
 }
 
 int wait_for_event(SDL_Event* event)

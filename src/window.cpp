@@ -1,35 +1,370 @@
-// window.cpp: the game's picture in its window, one pixel of the picture to one of the window.
+// window.cpp: the game's picture in its window: on an X desktop drawn off screen and scaled with
+// pixman into a window of any size, or the whole screen; on the console and with SDL's dummy
+// driver drawn straight on the video surface, one pixel of the picture to one of the window.
 #include "window.h"
+
+#include <cstring>
 
 #include "platform.h"
 
-static SDL_Surface* window;
+#if KORVAN_KEYBOARD
+#include <pixman.h>
+#endif
+
+static SDL_Surface* window;   // the video surface
+static SDL_Surface* picture;  // what the game draws on: the video surface itself unless scaled
+
+// The picture scaled to fit a window, its aspect kept: its place and size in the window.
+struct Fit {
+    int x, y, w, h;
+};
+
+static Fit fit_picture(int window_width, int window_height, int picture_width, int picture_height)
+{
+    Fit fit;
+    if (window_width * picture_height <= window_height * picture_width) {
+        // Narrower than the picture: bars above and below.
+        fit.w = window_width;
+        fit.h = picture_height * window_width / picture_width;
+    } else {
+        fit.h = window_height;
+        fit.w = picture_width * window_height / picture_height;
+    }
+    // However small the window, the picture keeps a pixel.
+    if (fit.w < 1)
+        fit.w = 1;
+    if (fit.h < 1)
+        fit.h = 1;
+    fit.x = (window_width - fit.w) / 2;
+    fit.y = (window_height - fit.h) / 2;
+    return fit;
+}
+
+int window_point_to_picture(int window_width, int window_height, int picture_width,
+                            int picture_height, int* x, int* y)
+{
+    if (window_width < 1 || window_height < 1 || picture_width < 1 || picture_height < 1)
+        return 0;
+    Fit fit = fit_picture(window_width, window_height, picture_width, picture_height);
+    if (*x < fit.x || *y < fit.y || *x >= fit.x + fit.w || *y >= fit.y + fit.h)
+        return 0;
+    *x = (*x - fit.x) * picture_width / fit.w;
+    *y = (*y - fit.y) * picture_height / fit.h;
+    return 1;
+}
+
+int window_to_game(int* x, int* y)
+{
+    if (!window || !picture)
+        return 0;
+    return window_point_to_picture(window->w, window->h, picture->w, picture->h, x, y);
+}
+
+#if KORVAN_KEYBOARD
+static int scaling;                          // 1 on X: the picture is scaled into the window
+static int scaling_known;                    // the video driver has been asked
+static int desktop_width, desktop_height;    // the screen's own size, before any mode was set
+static int full;                             // full-screen, on X
+static int windowed_width, windowed_height;  // the window's size out of full-screen, on X
+static int sized_by_player;                  // the window's size is the player's, not a layout's
+static int start_width, start_height;        // the first window's size; 0 for the layout's own
+static int resize_width, resize_height;      // the last size a resize asked for, not yet done
+static int exposed;                          // the window must be shown whole again
+
+// The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
+static int mask_bits(Uint32 mask)
+{
+    int bits = 0;
+    for (; mask; mask >>= 1)
+        bits += mask & 1;
+    return bits;
+}
+
+static pixman_format_code_t pixel_format(const SDL_PixelFormat* format)
+{
+    int type = format->Rmask > format->Bmask ? PIXMAN_TYPE_ARGB : PIXMAN_TYPE_ABGR;
+    pixman_format_code_t code = pixman_format_code_t(
+        PIXMAN_FORMAT(format->BitsPerPixel, type, 0, mask_bits(format->Rmask),
+                      mask_bits(format->Gmask), mask_bits(format->Bmask)));
+    return pixman_format_supported_destination(code) ? code : pixman_format_code_t(0);
+}
+
+static pixman_image_t* pixman_image(SDL_Surface* surface)
+{
+    pixman_format_code_t format = pixel_format(surface->format);
+    if (!format)
+        return NULL;
+    return pixman_image_create_bits(format, surface->w, surface->h,
+                                    static_cast<uint32_t*>(surface->pixels), surface->pitch);
+}
+
+// Scales the picture into the window's rectangle from (x0, y0) to (x1, y1), the window's pixels
+// only: sharp (nearest pixel) at whole multiples, smooth (bilinear) between them.
+static void scale_into_window(int x0, int y0, int x1, int y1)
+{
+    Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+        return;
+    pixman_image_t* source = pixman_image(picture);
+    pixman_image_t* target = pixman_image(window);
+    if (source && target) {
+        // pixman's transform maps the window's pixels back to the picture's, in 16.16 fixed point.
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, (picture->w << 16) / fit.w,
+                                    (picture->h << 16) / fit.h);
+        pixman_image_set_transform(source, &transform);
+        int sharp = fit.w % picture->w == 0 && fit.h % picture->h == 0;
+        pixman_image_set_filter(source, sharp ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                                NULL, 0);
+        // The picture's edge pixels, not black, blend in at its border.
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, x0 - fit.x, y0 - fit.y, 0,
+                                 0, x0, y0, x1 - x0, y1 - y0);
+    }
+    if (source)
+        pixman_image_unref(source);
+    if (target)
+        pixman_image_unref(target);
+    if (SDL_MUSTLOCK(window))
+        SDL_UnlockSurface(window);
+}
+
+// The whole window drawn again from the picture: the bars black, the picture scaled between.
+static void show_whole_picture()
+{
+    if (!window || !picture)
+        return;
+    Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
+    scale_into_window(fit.x, fit.y, fit.x + fit.w, fit.y + fit.h);
+    SDL_UpdateRect(window, 0, 0, 0, 0);
+}
+
+// The window at a size, full-screen or not; NULL when the display refuses it. Maximize and
+// resize are the player's: the window sets no fixed size.
+static SDL_Surface* reopened_window(int width, int height, int full_screen)
+{
+    SDL_Surface* opened =
+        SDL_SetVideoMode(width, height, 0, full_screen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+    forget_held_keys();
+    return opened;
+}
+
+// The game's picture off screen, in the layout's size and depth.
+static SDL_Surface* new_picture(int width, int height, int depth)
+{
+    if (depth == 16)
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+}
+
+// Asked once, after SDL has started: is the window on X, and how large is the desktop?
+static void know_the_display()
+{
+    if (scaling_known)
+        return;
+    scaling_known = 1;
+    char driver[32];
+    scaling = SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "x11") == 0;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (scaling && info) {
+        desktop_width = info->current_w;
+        desktop_height = info->current_h;
+    }
+}
+
+// The layout's picture in a window: the size the player gave the window, the first window's
+// size from start_window_size, or else the layout's own. A window at the layout's own size
+// follows a layout switch; one the player sized keeps its size.
+static SDL_Surface* open_scaled_screen(int width, int height, int depth)
+{
+    SDL_Surface* fresh = new_picture(width, height, depth);
+    if (!fresh)
+        return NULL;
+    if (start_width > 0 && start_height > 0) {
+        windowed_width = start_width;
+        windowed_height = start_height;
+        sized_by_player = 1;
+        start_width = start_height = 0;
+    } else if (!sized_by_player || windowed_width < 1) {
+        windowed_width = width;
+        windowed_height = height;
+    }
+    SDL_Surface* opened = full ? reopened_window(desktop_width, desktop_height, 1)
+                               : reopened_window(windowed_width, windowed_height, 0);
+    if (!opened) {
+        SDL_FreeSurface(fresh);
+        return NULL;
+    }
+    window = opened;
+    SDL_FreeSurface(picture);
+    picture = fresh;
+    resize_width = resize_height = 0;
+    exposed = 0;
+    show_whole_picture();
+    return picture;
+}
+#endif
 
 SDL_Surface* open_screen(int width, int height, int depth)
 {
+#if KORVAN_KEYBOARD
+    know_the_display();
+    if (scaling)
+        return open_scaled_screen(width, height, depth);
+#endif
     window = SDL_SetVideoMode(width, height, depth, 0);
+    picture = window;
     forget_held_keys();
     return window;
 }
 
+int set_fullscreen(int on)
+{
+#if KORVAN_KEYBOARD
+    if (scaling) {
+        if (!window || on == full)
+            return window != NULL;
+        // The desktop's own resolution, so that the display changes no mode; without one known,
+        // the picture's own size.
+        int width = desktop_width > 0 ? desktop_width : picture->w;
+        int height = desktop_height > 0 ? desktop_height : picture->h;
+        SDL_Surface* opened = on ? reopened_window(width, height, 1)
+                                 : reopened_window(windowed_width, windowed_height, 0);
+        if (!opened) {
+            // Back to the window as it was.
+            full = 0;
+            window = reopened_window(windowed_width, windowed_height, 0);
+            show_whole_picture();
+            return !on;
+        }
+        window = opened;
+        full = on;
+        show_whole_picture();
+        return 1;
+    }
+#endif
+    if (window && ((window->flags & SDL_FULLSCREEN) != 0) == (on != 0))
+        return 1;
+    return toggle_fullscreen();
+}
+
 int toggle_fullscreen()
 {
+#if KORVAN_KEYBOARD
+    if (scaling)
+        return set_fullscreen(!full);
+#endif
     int toggled = window && SDL_WM_ToggleFullScreen(window) == 1;
     forget_held_keys();
     return toggled;
 }
 
-int window_to_game(int* x, int* y)
+void present_picture(const SDL_Rect* changed)
 {
-    return window && *x >= 0 && *y >= 0 && *x < window->w && *y < window->h;
+    if (!window)
+        return;
+#if KORVAN_KEYBOARD
+    if (scaling) {
+        if (!picture || changed->w == 0 || changed->h == 0)
+            return;
+        // The window's pixels that the changed ones cover, a pixel more each side for the
+        // smoothing, which reads the picture's neighbours.
+        Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+        int x0 = fit.x + changed->x * fit.w / picture->w - 1;
+        int y0 = fit.y + changed->y * fit.h / picture->h - 1;
+        int x1 = fit.x + ((changed->x + changed->w) * fit.w + picture->w - 1) / picture->w + 1;
+        int y1 = fit.y + ((changed->y + changed->h) * fit.h + picture->h - 1) / picture->h + 1;
+        if (x0 < fit.x)
+            x0 = fit.x;
+        if (y0 < fit.y)
+            y0 = fit.y;
+        if (x1 > fit.x + fit.w)
+            x1 = fit.x + fit.w;
+        if (y1 > fit.y + fit.h)
+            y1 = fit.y + fit.h;
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        scale_into_window(x0, y0, x1, y1);
+        SDL_UpdateRect(window, x0, y0, x1 - x0, y1 - y0);
+        return;
+    }
+#else
+    (void)changed;
+#endif
+    SDL_Flip(window);
+}
+
+int take_window_event(const SDL_Event* event)
+{
+#if KORVAN_KEYBOARD
+    if (!scaling)
+        return 0;
+    if (event->type == SDL_VIDEORESIZE) {
+        // Only the last size of a storm counts; full-screen keeps the screen's.
+        if (!full) {
+            resize_width = event->resize.w;
+            resize_height = event->resize.h;
+        }
+        return 1;
+    }
+    if (event->type == SDL_VIDEOEXPOSE) {
+        exposed = 1;
+        return 1;
+    }
+#else
+    (void)event;
+#endif
+    return 0;
+}
+
+void settle_window()
+{
+#if KORVAN_KEYBOARD
+    if (!scaling || !window)
+        return;
+    if (resize_width > 0 && resize_height > 0 &&
+        (resize_width != window->w || resize_height != window->h)) {
+        SDL_Surface* opened = reopened_window(resize_width, resize_height, 0);
+        if (opened) {
+            window = opened;
+            windowed_width = resize_width;
+            windowed_height = resize_height;
+            sized_by_player = 1;
+        } else {
+            window = reopened_window(windowed_width, windowed_height, 0);
+        }
+        show_whole_picture();
+        exposed = 0;
+    }
+    resize_width = resize_height = 0;
+    // The window's surface still holds the scaled picture: shown again, not scaled again.
+    if (exposed && window)
+        SDL_UpdateRect(window, 0, 0, 0, 0);
+    exposed = 0;
+#endif
 }
 
 void window_size(int* width, int* height)
 {
+#if KORVAN_KEYBOARD
+    if (scaling) {
+        *width = windowed_width;
+        *height = windowed_height;
+        return;
+    }
+#endif
     *width = window ? window->w : 0;
     *height = window ? window->h : 0;
 }
 
-void start_window_size(int, int)
+void start_window_size(int width, int height)
 {
+#if KORVAN_KEYBOARD
+    start_width = width;
+    start_height = height;
+#else
+    (void)width;
+    (void)height;
+#endif
 }
