@@ -1,6 +1,6 @@
 // x_probe.cpp: what the end-to-end tests ask of the X server beside the game: the colour of one
 // pixel of a window, and the keyboard's repeat set as a desktop's settings would set it.
-// Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each)
+// Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each; WINDOW_ID root: the screen)
 //        x_probe repeat DELAY_MS INTERVAL_MS
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -44,7 +44,8 @@ int main(int argc, char** argv)
         }
         XSync(display, False);
     } else {
-        Window window = strtoul(argv[2], nullptr, 0);
+        Window window = std::string(argv[2]) == "root" ? DefaultRootWindow(display)
+                                                       : strtoul(argv[2], nullptr, 0);
         XImage* image = XGetImage(display, window, atoi(argv[3]), atoi(argv[4]), 1, 1, AllPlanes,
                                   ZPixmap);
         if (!image) {
