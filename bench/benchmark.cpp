@@ -5,7 +5,8 @@
 //   korvan_benchmark [--quick] [--pictures DIR]
 //
 // Two more modes are the benchmark's own children: --bare-wait starts up as the game does and
-// only sleeps; --scripted-game plays a whole game and then a long run of commands.
+// only sleeps; --scripted-game plays a whole game and then a long run of commands;
+// --scaled-window draws in a window scaled on the X screen that DISPLAY names.
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 #include <algorithm>
@@ -108,6 +109,8 @@ int main(int argc, char* argv[])
         return bare_wait(argv[2], atof(argv[3]));
     if (argc == 4 && strcmp(argv[1], "--scripted-game") == 0)
         return scripted_game(argv[2], atol(argv[3]));
+    if (argc == 4 && strcmp(argv[1], "--scaled-window") == 0)
+        return scaled_window(argv[2], atoi(argv[3]));
 
     std::string command = "korvan_benchmark";
     for (int i = 1; i < argc; i++)
@@ -146,6 +149,7 @@ int main(int argc, char* argv[])
     measure_save_and_load();
     double bare_peak_kilobytes = measure_waits(start_directory);
     measure_memory(start_directory, bare_peak_kilobytes);
+    measure_scaled_window(start_directory);
 
     print_heading(command, load_at_start);
     print_table();

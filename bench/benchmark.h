@@ -27,3 +27,9 @@ int bare_wait(const char* start_directory, double seconds);
 void measure_memory(const std::string& start_directory, double bare_peak_kilobytes);
 // The child itself.
 int scripted_game(const char* start_directory, long commands);
+
+// scaled_window.cpp: on a 3840 x 2160 virtual X screen, a square's redraw in an 800 x 600 window
+// and in full-screen, the whole board in full-screen, and the wait with the picture scaled.
+void measure_scaled_window(const std::string& start_directory);
+// The child itself, on the screen that DISPLAY names.
+int scaled_window(const char* start_directory, int runs);

@@ -115,12 +115,14 @@ void background(int kind)
     }
 }
 
-static void draw_loading_bar(Uint32 colour, int steps)
+// The loading bar grown from one length to the next, in steps: only its new part is filled, so
+// that a scaled window shows no more than that part again.
+static void draw_loading_bar(Uint32 colour, int from_steps, int steps)
 {
     if (!screen)
         return;
-    SDL_Rect bar = {Sint16(loading_x), Sint16(loading_y), Uint16(steps * loading_w),
-                    Uint16(loading_h)};
+    SDL_Rect bar = {Sint16(loading_x + from_steps * loading_w), Sint16(loading_y),
+                    Uint16((steps - from_steps) * loading_w), Uint16(loading_h)};
     note_change(screen, bar.x, bar.y, bar.w, bar.h);
     SDL_FillRect(screen, &bar, colour);
 }
@@ -239,7 +241,8 @@ void draw_field()
             draw_picture(square_picture(x, y, field[x][y]), board, square_x(x), square_y(y));
             if (mark_picture(x, y))
                 draw_picture(mark_picture(x, y), board, square_x(x), square_y(y));
-            draw_loading_bar(bar_colour, ++square);
+            draw_loading_bar(bar_colour, square, square + 1);
+            square++;
             flip();
         }
     }
@@ -250,7 +253,7 @@ void draw_field()
         draw_picture(banner_picture(), board, banner_x, banner_y);
     else if (state[0])
         draw_game_state(board, state);
-    draw_loading_bar(bar_colour, loading_bar_steps);
+    draw_loading_bar(bar_colour, square, loading_bar_steps);
     flip();
     if (blit(board, screen, 0, 0) < 0)
         printf("Error: Couldn't load output: %s\n", SDL_GetError());

@@ -70,6 +70,9 @@ static int sized_by_player;                  // the window's size is the player'
 static int start_width, start_height;        // the first window's size; 0 for the layout's own
 static int resize_width, resize_height;      // the last size a resize asked for, not yet done
 static int exposed;                          // the window must be shown whole again
+// The picture again in 32-bit pixels, brought up to date where it changed before each scaling:
+// pixman smooths from these nine times as fast as from the picture's own 16 bits.
+static pixman_image_t* staging;
 
 // The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
 static int mask_bits(Uint32 mask)
@@ -98,33 +101,41 @@ static pixman_image_t* pixman_image(SDL_Surface* surface)
                                     static_cast<uint32_t*>(surface->pixels), surface->pitch);
 }
 
-// Scales the picture into the window's rectangle from (x0, y0) to (x1, y1), the window's pixels
-// only: sharp (nearest pixel) at whole multiples, smooth (bilinear) between them.
+// Brings the staging copy up to date in the picture's rectangle (x, y, w, h).
+static void copy_to_staging(int x, int y, int w, int h)
+{
+    pixman_image_t* source = pixman_image(picture);
+    if (source && staging)
+        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, staging, x, y, 0, 0, x, y, w, h);
+    if (source)
+        pixman_image_unref(source);
+}
+
+// Scales the picture, from its staging copy, into the window's rectangle from (x0, y0) to
+// (x1, y1), the window's pixels only: sharp (nearest pixel) at whole multiples, smooth
+// (bilinear) between them.
 static void scale_into_window(int x0, int y0, int x1, int y1)
 {
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
-    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
+    if (!staging || (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0))
         return;
-    pixman_image_t* source = pixman_image(picture);
     pixman_image_t* target = pixman_image(window);
-    if (source && target) {
+    if (target) {
         // pixman's transform maps the window's pixels back to the picture's, in 16.16 fixed point.
         pixman_transform_t transform;
         pixman_transform_init_scale(&transform, (picture->w << 16) / fit.w,
                                     (picture->h << 16) / fit.h);
-        pixman_image_set_transform(source, &transform);
+        pixman_image_set_transform(staging, &transform);
         int sharp = fit.w % picture->w == 0 && fit.h % picture->h == 0;
-        pixman_image_set_filter(source, sharp ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+        pixman_image_set_filter(staging, sharp ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                                 NULL, 0);
         // The picture's edge pixels, not black, blend in at its border.
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, x0 - fit.x, y0 - fit.y, 0,
+        pixman_image_set_repeat(staging, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, staging, NULL, target, x0 - fit.x, y0 - fit.y, 0,
                                  0, x0, y0, x1 - x0, y1 - y0);
-    }
-    if (source)
-        pixman_image_unref(source);
-    if (target)
+        pixman_image_set_transform(staging, NULL);
         pixman_image_unref(target);
+    }
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
 }
@@ -135,6 +146,7 @@ static void show_whole_picture()
     if (!window || !picture)
         return;
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    copy_to_staging(0, 0, picture->w, picture->h);
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
     scale_into_window(fit.x, fit.y, fit.x + fit.w, fit.y + fit.h);
     SDL_UpdateRect(window, 0, 0, 0, 0);
@@ -199,6 +211,9 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     window = opened;
     SDL_FreeSurface(picture);
     picture = fresh;
+    if (staging)
+        pixman_image_unref(staging);
+    staging = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, NULL, 0);
     resize_width = resize_height = 0;
     exposed = 0;
     show_whole_picture();
@@ -285,6 +300,7 @@ void present_picture(const SDL_Rect* changed)
             y1 = fit.y + fit.h;
         if (x1 <= x0 || y1 <= y0)
             return;
+        copy_to_staging(changed->x, changed->y, changed->w, changed->h);
         scale_into_window(x0, y0, x1, y1);
         SDL_UpdateRect(window, x0, y0, x1 - x0, y1 - y0);
         return;
