@@ -3,7 +3,8 @@
 # (1024 x 768): at half, one and a half and twice the layout's size, wide and tall, each corner
 # square's centre shows that square's colour, scaled, and the bars beside the picture are black;
 # the keys still play after a resize; full-screen fills the screen with the board and goes back
-# to the window's size. The 320 x 240 layout.
+# to the window's size; a layout switch keeps the window's size, or full-screen. The 320 x 240
+# layout.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 x_probe=$2
@@ -132,8 +133,28 @@ expect "Menu: Config"
 press Down 2
 press Return
 expect "Conf: Switch Fullscreen Off"
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
-[ "$size" = 640x480 ] || fail "after full-screen the window is $size, not 640x480 as before"
+window_is() {
+    local size
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    [ "$size" = "$1" ] || fail "$2: the window is $size, not $1"
+}
+window_is 640x480 "after full-screen"
+# A layout switch keeps the size the player gave the window, and full-screen stays full-screen.
+press Up       # Resolution
+press Return
+expect "Conf: Switch Resolution to 800 * 600"
+window_is 640x480 "after the switch to 800 x 600"
+press Down 2   # Full-screen
+press Return
+expect "Conf: Switch Fullscreen On"
+press Up       # Resolution
+press Return
+expect "Conf: Switch Resolution to 320 * 240"
+window_is 1024x768 "after the switch to 320 x 240 in full-screen"
+press Down 2
+press Return
+expect "Conf: Switch Fullscreen Off"
+window_is 640x480 "after full-screen and a switch"
 kill -TERM "$korvan_pid"
 await_exit
 echo "PASS: the window scales its picture at every size and in full-screen, and the keys still play"
