@@ -115,16 +115,18 @@ void background(int kind)
     }
 }
 
-// The loading bar grown from one length to the next, in steps: only its new part is filled, so
-// that a scaled window shows no more than that part again.
+// The loading bar filled to its length in steps, grown from from_steps: the part it had is
+// already that colour, so only the new part counts as changed, and a scaled window shows no
+// more than that part again.
 static void draw_loading_bar(Uint32 colour, int from_steps, int steps)
 {
     if (!screen)
         return;
-    SDL_Rect bar = {Sint16(loading_x + from_steps * loading_w), Sint16(loading_y),
-                    Uint16((steps - from_steps) * loading_w), Uint16(loading_h)};
-    note_change(screen, bar.x, bar.y, bar.w, bar.h);
+    SDL_Rect bar = {Sint16(loading_x), Sint16(loading_y), Uint16(steps * loading_w),
+                    Uint16(loading_h)};
     SDL_FillRect(screen, &bar, colour);
+    note_change(screen, loading_x + from_steps * loading_w, loading_y,
+                (steps - from_steps) * loading_w, loading_h);
 }
 
 // A computer game's state, as the panel beside the board says it: whose move, the level, the
