@@ -60,6 +60,7 @@ int scaled_window(const char* start_directory, int runs)
     new_game();
     draw_field();
     print_times("place_window", runs, draw_one_square);
+    print_times("field_window", runs < 30 ? runs : 30, draw_field);
     if (!set_fullscreen(1))
         return 1;
     int width, height;
@@ -192,11 +193,13 @@ void measure_scaled_window(const std::string& start_directory)
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
 
-    std::vector<double> place_window, place_full, field_full;
+    std::vector<double> place_window, field_window, place_full, field_full;
     std::string driver, full_size;
     for (const std::string& text : lines) {
         if (text.compare(0, 13, "place_window ") == 0)
             place_window = times_of(text);
+        else if (text.compare(0, 13, "field_window ") == 0)
+            field_window = times_of(text);
         else if (text.compare(0, 18, "place_full_screen ") == 0)
             place_full = times_of(text);
         else if (text.compare(0, 18, "field_full_screen ") == 0)
@@ -206,21 +209,23 @@ void measure_scaled_window(const std::string& start_directory)
         else if (text.compare(0, 12, "full_screen ") == 0)
             full_size = text.substr(12);
     }
-    if (place_window.empty() || place_full.empty() || field_full.empty()) {
+    if (place_window.empty() || field_window.empty() || place_full.empty() || field_full.empty()) {
         not_measured("the child on the virtual screen failed");
         return;
     }
     double window_ms = median(place_window), full_ms = median(place_full);
-    double field_ms = median(field_full);
+    double field_ms = median(field_full), field_window_ms = median(field_window);
     rows.push_back({"scaled window (X): draw_place, 800 × 600 window", show_ms(window_ms),
                     spread(place_window, show_ms), "—", "—", "—", "—"});
+    rows.push_back({"scaled window (X): draw_field, 800 × 600 window", show_ms(field_window_ms),
+                    spread(field_window, show_ms), "—", "—", "—", "—"});
     double ratio = full_ms / window_ms;
     rows.push_back({"scaled window (X): draw_place, full-screen 3840 × 2160", show_ms(full_ms),
                     spread(place_full, show_ms), "800 × 600 window: " + show_ms(window_ms),
                     format("%.2fx", ratio), "≤ 4x", ratio <= 4 ? "met" : "MISSED"});
     rows.push_back({"scaled window (X): draw_field, full-screen 3840 × 2160", show_ms(field_ms),
-                    spread(field_full, show_ms), "one frame at 60 Hz: 16.7 ms",
-                    format("%.2fx", field_ms / 16.7), "< 16.7 ms",
+                    spread(field_full, show_ms), "800 × 600 window: " + show_ms(field_window_ms),
+                    format("%.2fx", field_ms / field_window_ms), "< 16.7 ms (a frame at 60 Hz)",
                     field_ms < 16.7 ? "met" : "MISSED"});
     if (waiting_percent >= 0)
         rows.push_back({"scaled window (X): waiting on the title, full-screen 3840 × 2160",
@@ -229,8 +234,9 @@ void measure_scaled_window(const std::string& start_directory)
     notes.push_back(format("Scaled window: a child on Xvfb's %d × %d × 24 screen (SDL's %s "
                            "driver), the 800 × 600 layout; full-screen at %s, the picture scaled "
                            "3.6 times by pixman (bilinear) and presented with SDL_UpdateRect, "
-                           "the X server's copy included. draw_place of one square %d times in "
-                           "each; draw_field %d times; the wait over %d s.",
+                           "the X server's copy included; the 800 × 600 window is the picture's own "
+                           "size, copied by pixman at 1:1. draw_place of one square %d times in "
+                           "each; draw_field %d times in each; the wait over %d s.",
                            screen_4k_width, screen_4k_height, driver.c_str(), full_size.c_str(),
                            settings.small_runs, settings.small_runs < 30 ? settings.small_runs : 30,
                            settings.wait_seconds));
