@@ -71,7 +71,7 @@ static int start_width, start_height;        // the first window's size; 0 for t
 static int resize_width, resize_height;      // the last size a resize asked for, not yet done
 static int exposed;                          // the window must be shown whole again
 // The picture again in 32-bit pixels, brought up to date where it changed before each scaling:
-// pixman smooths from these nine times as fast as from the picture's own 16 bits.
+// pixman smooths from these some eight times as fast as from the picture's own 16 bits.
 static pixman_image_t* staging;
 
 // The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
