@@ -162,6 +162,14 @@ static SDL_Surface* reopened_window(int width, int height, int full_screen)
     return opened;
 }
 
+// Full-screen's size: the desktop's own resolution, so that the display changes no mode; without
+// one known, the picture's own size.
+static void full_screen_size(int* width, int* height)
+{
+    *width = desktop_width > 0 ? desktop_width : picture->w;
+    *height = desktop_height > 0 ? desktop_height : picture->h;
+}
+
 // The game's picture off screen, in the layout's size and depth.
 static SDL_Surface* new_picture(int width, int height, int depth)
 {
@@ -202,15 +210,15 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
         windowed_width = width;
         windowed_height = height;
     }
-    SDL_Surface* opened = full ? reopened_window(desktop_width, desktop_height, 1)
-                               : reopened_window(windowed_width, windowed_height, 0);
-    if (!opened) {
-        SDL_FreeSurface(fresh);
-        return NULL;
-    }
-    window = opened;
     SDL_FreeSurface(picture);
     picture = fresh;
+    int full_width, full_height;
+    full_screen_size(&full_width, &full_height);
+    SDL_Surface* opened = full ? reopened_window(full_width, full_height, 1)
+                               : reopened_window(windowed_width, windowed_height, 0);
+    window = opened;
+    if (!opened)
+        return NULL;
     if (staging)
         pixman_image_unref(staging);
     staging = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, NULL, 0);
@@ -240,10 +248,8 @@ int set_fullscreen(int on)
     if (scaling) {
         if (!window || on == full)
             return window != NULL;
-        // The desktop's own resolution, so that the display changes no mode; without one known,
-        // the picture's own size.
-        int width = desktop_width > 0 ? desktop_width : picture->w;
-        int height = desktop_height > 0 ? desktop_height : picture->h;
+        int width, height;
+        full_screen_size(&width, &height);
         SDL_Surface* opened = on ? reopened_window(width, height, 1)
                                  : reopened_window(windowed_width, windowed_height, 0);
         if (!opened) {
