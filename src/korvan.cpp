@@ -128,7 +128,8 @@ void start_up(int argument_count)
             SDL_WM_SetIcon(icon, NULL);
         SDL_FreeSurface(icon);
     }
-    SDL_ShowCursor(0);
+    // The console has no pointer to show; the desktop's is how a game is played with the mouse.
+    SDL_ShowCursor(keyboard_on ? SDL_ENABLE : SDL_DISABLE);
     SDL_JoystickOpen(0);
     printf("Start Korvan 1.0.0...\n");
 }
