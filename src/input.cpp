@@ -12,6 +12,16 @@
 static int held_button = -1;
 static int held_x, held_y;
 
+int input_held()
+{
+    return held_button >= 0;
+}
+
+void forget_input()
+{
+    held_button = -1;
+}
+
 static void hold_back(int button)
 {
     held_button = button;

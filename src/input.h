@@ -9,6 +9,11 @@
 // 'e' as their keys do.
 int input_gp2x(char* letter);
 
+// 1 while a press of the pointer taken with a batch of keys waits to be the next command.
+int input_held();
+// Nothing held, as the process starts.
+void forget_input();
+
 // Where a menu's entries stand, for a click to pick one: the band of the picture from left to
 // right, and the middle line of each entry, from the top.
 struct Menu_rows {

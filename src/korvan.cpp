@@ -153,6 +153,7 @@ void forget_everything()
     forget_menus();
     forget_marks();
     forget_status_line();
+    forget_input();
     start_history();
 }
 

@@ -40,9 +40,13 @@ static int key_button(SDLKey key)
 
 int pointer_x = -1, pointer_y = -1;
 
+// Pointer motions are dropped as they come unless a drag follows them. Not by SDL_EventState:
+// SDL 1.2 empties its whole queue at each change of an event's state.
+static int following;
+
 void follow_pointer(int on)
 {
-    SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
+    following = on;
 }
 
 // The pointer's place in the game's picture, (-1, -1) in the bars around it; 1 when on it.
@@ -73,7 +77,7 @@ static int mouse_button(const SDL_Event* event)
         place_pointer(event->button.x, event->button.y);
         return POINTER_RELEASE;
     case SDL_MOUSEMOTION:
-        if (!(event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)))
+        if (!following || !(event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)))
             return -1;
         place_pointer(event->motion.x, event->motion.y);
         return POINTER_MOTION;
@@ -243,6 +247,8 @@ static int repeat_due(SDL_Event* event, long* wait)
 // the newest are dropped, as SDL drops them, which 4,096 events at once take a robot to reach.
 static int SDLCALL keep_event(const SDL_Event* event)
 {
+    if (event->type == SDL_MOUSEMOTION && !following)
+        return 0;
     if (kept_count < KEPT_MAX)
         kept[(kept_first + kept_count++) % KEPT_MAX] = *event;
     return 0;
@@ -261,8 +267,8 @@ void watch_window()
 void keep_events()
 {
 #if KORVAN_KEYBOARD
-    // No command needs a key let go, nor the pointer moved: SDL queues neither. A mouse drag
-    // follows the pointer's motions only while it is under way (follow_pointer).
+    // No command needs a key let go: SDL queues none. The pointer's motions are kept only while
+    // a drag follows them (follow_pointer).
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
     follow_pointer(0);
     Display* display = window_display(NULL);
