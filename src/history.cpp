@@ -15,6 +15,7 @@ static Kept_game turns[HISTORY_TURNS];
 static int oldest, turn_count;
 static int turn_kept; // 1 once the start of white's turn in play is kept
 static Kept_game kept;
+static int resumed; // 1 for a game put back at start-up, until started anew, saved or loaded
 
 static void keep(Kept_game* game)
 {
@@ -50,12 +51,25 @@ void start_history()
     oldest = 0;
     turn_count = 0;
     turn_kept = 0;
+    resumed = 0;
     keep(&kept);
 }
 
 void keep_game()
 {
+    resumed = 0;
     keep(&kept);
+}
+
+void start_resumed_history()
+{
+    start_history();
+    resumed = 1;
+}
+
+int game_worth_keeping()
+{
+    return resumed || game_changed();
 }
 
 int game_changed()

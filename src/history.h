@@ -11,6 +11,11 @@ void start_history();
 void keep_game();
 // 1 when the board or a saved value differs from the game last started, saved or loaded.
 int game_changed();
+// A game put back at start-up from the one kept when the game was left: nothing to take back,
+// and it is worth keeping again until it is next started anew, saved or loaded.
+void start_resumed_history();
+// 1 when leaving the game would lose something: it changed, or it is a resumed one.
+int game_worth_keeping();
 
 // Called as each of white's commands begins: the first of a turn keeps the game as it stands.
 void remember_white_turn();
