@@ -213,13 +213,16 @@ void read_kept_game()
     }
     static char text[KEPT_TEXT_SIZE];
     long length = read_plain_file(path, text, sizeof text);
-    const char* wrong = length < 0 ? "cannot be read" : read_kept_text(text, length, &waiting);
+    const char* wrong =
+        length < 0 ? "unreadable or too long" : read_kept_text(text, length, &waiting);
     if (wrong) {
         // Set aside, the file is there for the player to look at, and the next leaving writes
         // afresh; the save is never touched.
         int aside = set_file_aside(path, damaged_kept_game_name);
-        fprintf(stderr, "Korvan: the game kept in %s is %s: %s, and a new game starts\n", path,
-                wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
+        fprintf(stderr,
+                "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game "
+                "starts\n",
+                path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
         free(path);
         return;
     }
@@ -259,7 +262,9 @@ int resume_kept_game()
     if (player == 1 && mode == 1 && unit_x != 0)
         mark_reachable(unit_x, unit_y, &changes);
     start_resumed_history();
-    // An ended game's next menu offers New Game, as at its end.
+    // The first menu opens on Return to Game, as after the title; an ended game's offers New
+    // Game, as at its end.
+    menu_position = 1;
     offer_new_game(winner != 0);
     draw_field();
     if (unit_x != 0 && (unit_x != cursor_x || unit_y != cursor_y))
