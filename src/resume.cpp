@@ -25,9 +25,9 @@ const char* const damaged_kept_game_name = "korvan.resume.damaged";
 static const char version_line[] = "Korvan kept game 1\n";
 static const char version_head[] = "Korvan kept game ";
 
-// Everything a kept game brings back. White's take-back turns are not kept: a resumed game has
-// nothing to take back, as a loaded one has not; they would make the file hundreds of lines long
-// for a key few players press after coming back.
+// Everything a kept game brings back, white's turns to take back too: after coming back, the
+// player takes back as before leaving. The turns' lines are checked as the file is read and
+// taken from its text once the game is put back.
 struct Kept_state {
     int board[9][9];
     int values[GAME_VALUE_COUNT];
@@ -38,14 +38,21 @@ struct Kept_state {
     int level, mode;
     int layout, fullscreen;
     int window_width, window_height;
+    int turn_count, turn_kept;
+    const char* turn_lines; // in the text read, up to its end
+    const char* text_end;
 };
 
 static Kept_state waiting; // read at start-up, put on the board after START
 static int game_waiting;
 static int game_on;
 
-// Room for the kept text with the longest int in every place; one that long is refused.
-enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 };
+// A turn's line: "turn ", the save's text of its game with spaces for line feeds, a line feed;
+// its values one or two characters each, as a save carries them.
+enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
+// Room for the kept text with the longest int in every place of the game and every turn kept;
+// one that long is refused.
+enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
 
 // The largest window side taken back; anything larger is no window a player left.
 enum { LARGEST_WINDOW_SIDE = 16384 };
@@ -59,6 +66,39 @@ void forget_kept_game()
 {
     game_waiting = 0;
     game_on = 0;
+}
+
+// A turn's line, or 0 for a game a save could not carry.
+static size_t turn_line(const int board[9][9], const int values[GAME_VALUE_COUNT], char* line)
+{
+    char text[GAME_TEXT_SIZE];
+    size_t length = game_text_of(board, values, text);
+    int checked_board[9][9], checked_values[GAME_VALUE_COUNT];
+    if (!read_game_text(text, length, checked_board, checked_values) ||
+        5 + length + 1 > TURN_LINE_SIZE)
+        return 0;
+    memcpy(line, "turn ", 5);
+    for (size_t i = 0; i < length; i++)
+        line[5 + i] = text[i] == '\n' ? ' ' : text[i];
+    line[5 + length] = '\n';
+    return 5 + length + 1;
+}
+
+// "turns COUNT KEPT", then each turn's line, oldest first. All of them or none: a turn a save
+// could not carry leaves nothing to take back.
+static size_t turns_text(char* text)
+{
+    int count = history_turn_count();
+    size_t length = sprintf(text, "turns %d %d\n", count, history_turn_kept());
+    for (int i = 0; i < count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        history_turn(i, board, values);
+        size_t line = turn_line(board, values, text + length);
+        if (!line)
+            return sprintf(text, "turns 0 0\n");
+        length += line;
+    }
+    return length;
 }
 
 // The kept game's text: the version line, the save's own text of the game and a line feed, then
@@ -82,7 +122,7 @@ static size_t kept_text(char* text)
     window_size(&width, &height);
     length += sprintf(text + length, "\nlevel %d\nmode %d\nlayout %d\nfullscreen %d\nwindow %d %d\n",
                       computer_level, mode, screen_width, fullscreen, width, height);
-    return length;
+    return length + turns_text(text + length);
 }
 
 // Reading: each step moves past what it took and answers 0 when the text holds anything else.
@@ -154,6 +194,43 @@ static int take_marks(const char*& at, const char* end, int marks[9][9])
     return take_word(at, end, "\n");
 }
 
+// A turn's line, its game checked as load checks a save's.
+static int take_turn(const char*& at, const char* end, int board[9][9],
+                     int values[GAME_VALUE_COUNT])
+{
+    if (!take_word(at, end, "turn "))
+        return 0;
+    const char* feed = static_cast<const char*>(memchr(at, '\n', end - at));
+    // A space where the save has a line feed: none at the end, where the save allows one.
+    if (!feed || feed - at >= GAME_TEXT_SIZE || feed == at || feed[-1] == ' ')
+        return 0;
+    char text[GAME_TEXT_SIZE];
+    size_t length = feed - at;
+    for (size_t i = 0; i < length; i++)
+        text[i] = at[i] == ' ' ? '\n' : at[i];
+    at = feed + 1;
+    return read_game_text(text, length, board, values);
+}
+
+static int take_turns(const char*& at, const char* end, Kept_state* kept)
+{
+    const int lowest[2] = {0, 0}, highest[2] = {HISTORY_TURNS, 1};
+    int* counts[2] = {&kept->turn_count, &kept->turn_kept};
+    if (!take_line(at, end, "turns", 2, lowest, highest, counts))
+        return 0;
+    // The turn in play is kept only among kept turns.
+    if (kept->turn_kept && !kept->turn_count)
+        return 0;
+    kept->turn_lines = at;
+    kept->text_end = end;
+    for (int i = 0; i < kept->turn_count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        if (!take_turn(at, end, board, values))
+            return 0;
+    }
+    return 1;
+}
+
 // The game's text, as the save holds it, up to the line feed after its last value.
 static int take_game(const char*& at, const char* end, Kept_state* kept)
 {
@@ -186,7 +263,8 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
         take_one(at, end, "level", 1, 3, &kept->level) && take_one(at, end, "mode", 1, 2, &kept->mode) &&
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
-        take_line(at, end, "window", 2, no_lowest, window_highest, window) && at == end;
+        take_line(at, end, "window", 2, no_lowest, window_highest, window) &&
+        take_turns(at, end, kept) && at == end;
     if (!readable)
         return "damaged";
     // No chosen unit is (0, 0); a chosen one stands on a black square. The layout is one of two,
@@ -261,7 +339,13 @@ int resume_kept_game()
     Mark_changes changes;
     if (player == 1 && mode == 1 && unit_x != 0)
         mark_reachable(unit_x, unit_y, &changes);
-    start_resumed_history();
+    start_resumed_history(waiting.turn_kept);
+    const char* turn = waiting.turn_lines;
+    for (int i = 0; i < waiting.turn_count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        take_turn(turn, waiting.text_end, board, values);
+        add_history_turn(board, values);
+    }
     // The first menu opens on Return to Game, as after the title; an ended game's offers New
     // Game, as at its end.
     menu_position = 1;
@@ -283,7 +367,7 @@ int keep_for_next_start()
     char* path = path_beside_save(kept_game_name);
     int done;
     if (game_worth_keeping()) {
-        char text[KEPT_TEXT_SIZE];
+        static char text[KEPT_TEXT_SIZE];
         size_t length = kept_text(text);
         // Only what the next start takes back is written, as the save does.
         Kept_state check;

@@ -322,17 +322,25 @@ int load_game(const char* text, size_t length)
     return 1;
 }
 
-size_t game_text(char* text)
+size_t game_text_of(const int board[9][9], const int values[GAME_VALUE_COUNT], char* text)
 {
     size_t length = 0;
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++)
-            length += sprintf(text + length, "%d", field[x][y]);
+            length += sprintf(text + length, "%d", board[x][y]);
         text[length++] = '\n';
     }
     for (int i = 0; i < GAME_VALUE_COUNT; i++)
-        length += sprintf(text + length, "%d", *game_values[i]);
+        length += sprintf(text + length, "%d", values[i]);
     return length;
+}
+
+size_t game_text(char* text)
+{
+    int values[GAME_VALUE_COUNT];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        values[i] = *game_values[i];
+    return game_text_of(field, values, text);
 }
 
 int read_game_text(const char* text, size_t length, int board[9][9],

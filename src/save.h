@@ -30,8 +30,9 @@ int load_game(const char* text, size_t length);
 enum { GAME_TEXT_SIZE = 71 * 12 };
 // The save's own text of the game: the board row by row, each code and each of the game's values
 // as decimal text ("%d"), a line feed after each row and nothing after the last value. Returns
-// the length.
+// the length. Of the game in play, or of a board and values given.
 size_t game_text(char* text);
+size_t game_text_of(const int board[9][9], const int values[GAME_VALUE_COUNT], char* text);
 // Checks a game's text as load_game does and gives its board and values, touching nothing of the
 // game: 1, or 0 for a text save could not have written.
 int read_game_text(const char* text, size_t length, int board[9][9],

@@ -51,6 +51,7 @@ protected:
             *error = said;
         return_to_start_directory();
         switch_resolution();
+        restore_kept_display();
         set_mode(1);
         new_game();
         start_history();
@@ -81,6 +82,7 @@ const char* const new_game_text =
 struct Kept_case {
     const char* name;
     int layout;
+    int fullscreen;
     int level;
     Position units;
     int player, white, black, moved_x, moved_y, moved_k, beat_k;
@@ -93,11 +95,11 @@ struct Kept_case {
 TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
 {
     const Kept_case cases[] = {
-        {"mid-game, a unit chosen", 800, 3,
+        {"mid-game, a unit chosen, full-screen", 800, 1, 3,
          {{2, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {5, 6, BLACK_MAN}, {7, 8, BLACK_KING}},
          1, 7, 6, 0, 0, 0, 0, {3, 4}, {2, 3}, 0, {{6, 5}}, {{4, 5}},
          "Welcome back: your game goes on."},
-        {"ended, counters below zero", 320, 1, {{1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}},
+        {"ended, counters below zero", 320, 0, 1, {{1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}},
          1, -2, 8, 8, 7, 1, 1, {8, 8}, {0, 0}, 2, {{7, 6}}, {},
          "Welcome back: here is your last game, as it ended."},
     };
@@ -125,6 +127,9 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
             return_to_start_directory();
             switch_resolution();
         }
+        // The dummy display has no full-screen: the toggle answers as a desktop's would.
+        toggle_answer = 1;
+        fullscreen = c.fullscreen;
         std::string board = board_text(), game_bytes;
         log_of([&] { save(); });
         game_bytes = file_bytes(start_directory + "/korvan.sav");
@@ -143,12 +148,14 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
                                 "\nwinner " + std::to_string(c.winner) + "\n" + marks_line +
                                 "\nlevel " + std::to_string(c.level) +
                                 "\nmode 1\nlayout " + std::to_string(c.layout) +
-                                "\nfullscreen 0\nwindow " + size + "\n"),
+                                "\nfullscreen " + std::to_string(c.fullscreen) + "\nwindow " +
+                                size + "\nturns 0 0\n"),
                   file_bytes(kept_path));
 
         // The layout the game was left in, whatever the next start's argument chose.
         EXPECT_EQ(1, start_again());
         EXPECT_EQ(c.layout, screen_width);
+        EXPECT_EQ(c.fullscreen, fullscreen);
         EXPECT_EQ(c.level, computer_level);
         EXPECT_EQ(1, mode);
         EXPECT_EQ(board, board_text());
@@ -191,7 +198,8 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
     const std::string rest =
         "cursor 1 1\nchosen 0 0\nwinner 0\n"
         "marks 00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000\n"
-        "level 3\nmode 1\nlayout 800\nfullscreen 0\nwindow 800 600\n";
+        "level 3\nmode 1\nlayout 800\nfullscreen 0\nwindow 800 600\nturns 1 1\n"
+        "turn 01010101 10101010 01010101 00000000 00000000 30303030 03030303 30303030 1880000\n";
     const std::string good = kept_text(new_game_text, rest);
     auto with = [&](const std::string& from, const std::string& to) {
         std::string text = good;
@@ -231,9 +239,17 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
         {"a negative window", with("window 800 600", "window -800 600"), "damaged"},
         {"lines in another order", with("mode 1\nlayout 800", "layout 800\nmode 1"), "damaged"},
         {"carriage returns", with("winner 0\n", "winner 0\r\n"), "damaged"},
-        {"the last line missing", with("window 800 600\n", ""), "damaged"},
+        {"a turn missing", with("turns 1 1", "turns 2 1"), "damaged"},
+        {"more turns than are kept", with("turns 1 1", "turns 513 1"), "damaged"},
+        {"the turn in play kept without turns", with("turns 1 1\nturn", "turns 0 1\nturn"),
+         "damaged"},
+        {"a turn's unit code 5", with("turn 0", "turn 5"), "damaged"},
+        {"a turn's value out of range", with(" 1880000\n", " 1890000\n"), "damaged"},
+        {"a turn's line ending in a space", with(" 1880000\n", " 1880000 \n"), "damaged"},
+        {"a turn's rows run together", with("turn 01010101 1", "turn 010101011"), "damaged"},
+        {"the last line missing", with("1880000\n", "1880000"), "damaged"},
         {"something after the last line", good + "extra\n", "damaged"},
-        {"longer than any kept game", good + std::string(2000, '\n'), "unreadable or too long"},
+        {"longer than any kept game", good + std::string(100000, '\n'), "unreadable or too long"},
     };
     const std::string save_bytes = "00000000\n00000000\n00000000\n00000000\n"
                                    "00000000\n00000000\n01000000\n30000000\n1880000";
@@ -319,6 +335,36 @@ TEST_F(ResumeTest, LeavingKeepsOnlyAGameThatWouldBeLostAndRemovesAStaleFile)
         EXPECT_EQ(1, leave());
         EXPECT_EQ("<missing>", file_bytes(kept_path)) << "keyboard " << keyboard;
     }
+}
+
+TEST_F(ResumeTest, TakeBackAfterComingBackGoesWhereItWouldHaveGone)
+{
+    EXPECT_EQ(0, start_again());
+    // Two of white's turns: white steps, black answers, white steps again.
+    auto step = [](int from_x, int from_y, int to_x, int to_y, int side) {
+        field[to_x][to_y] = field[from_x][from_y];
+        field[from_x][from_y] = EMPTY;
+        moved_x = to_x, moved_y = to_y, moved_k = 1, player = side;
+    };
+    remember_white_turn();
+    const std::string first = board_text();
+    step(2, 3, 3, 4, 1);
+    end_white_turn();
+    step(7, 6, 6, 5, 1);
+    moved_k = 0;
+    remember_white_turn();
+    const std::string second = board_text();
+    step(4, 3, 5, 4, 1);
+    EXPECT_EQ(1, leave());
+
+    EXPECT_EQ(1, start_again());
+    // This turn's move, then the turn before with black's answer.
+    EXPECT_EQ(1, take_back_turn());
+    EXPECT_EQ(second, board_text());
+    EXPECT_EQ(1, take_back_turn());
+    EXPECT_EQ(first, board_text());
+    EXPECT_EQ(0, take_back_turn());
+    EXPECT_EQ(first, board_text());
 }
 
 } // namespace
