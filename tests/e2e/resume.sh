@@ -2,8 +2,9 @@
 # resume.sh: a game against the computer left by each way out (the window's close button, Exit
 # Game, Ctrl+C, SIGTERM) comes back at the next start, in a real window on a virtual X screen:
 # after START the log says it resumed, the moved units stand where they were, the level and the
-# layout are the kept ones, and Save Game writes the very bytes of the kept game. A damaged kept
-# file is named on standard error, set aside, and the game starts fresh.
+# layout are the kept ones, Save Game writes the very bytes of the kept game, and take-back goes
+# to white's turn before. A damaged kept file is named on standard error, set aside, and the game
+# starts fresh.
 # Usage: resume.sh RUN_DIRECTORY CLOSE_WINDOW X_PROBE
 set -euo pipefail
 
@@ -48,6 +49,8 @@ expect_moved_man() {
         fail "(3,4) does not show white's man"
     [ "$(centre_of "$width" 2 3)" = "$(centre_of "$width" 1 4)" ] || fail "(2,3) is not empty"
 }
+
+new_game=$'01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000'
 
 start_screen
 
@@ -105,10 +108,26 @@ for way in close exit sigint sigterm; do
     press Return
     expect "Menu: Save Game: OK!"
     save_holds "$kept_game" || fail "Save Game does not write the kept game's bytes"
-    # Saved, the game is in the save: leaving keeps no file.
-    kill -TERM "$korvan_pid"
-    await_exit
-    [ ! -e "$game_dir/korvan.resume" ] || fail "a saved game left its kept file behind"
+    case $way in
+    close | exit)
+        # Saved, the game is in the save: leaving keeps no file.
+        kill -TERM "$korvan_pid"
+        await_exit
+        [ ! -e "$game_dir/korvan.resume" ] || fail "a saved game left its kept file behind"
+        ;;
+    *)
+        # White's turn before comes back as it would have without leaving: the man on (2,3).
+        press BackSpace
+        expect "Game: Take back"
+        [ "$(centre_of "$width" 2 3)" = "$(centre_of "$width" 1 2)" ] ||
+            fail "take-back after coming back did not bring white's man back to (2,3)"
+        # Changed since the save: kept again.
+        kill -TERM "$korvan_pid"
+        await_exit
+        [ "$(sed -n '2,10p' "$game_dir/korvan.resume")" = "$new_game" ] ||
+            fail "the game taken back was not kept"
+        ;;
+    esac
     [ ! -s "$game_dir/korvan.err" ] || fail "something on standard error"
     echo "   ok"
 done
