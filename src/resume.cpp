@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "game.h"
 #include "history.h"
@@ -50,8 +51,8 @@ static int game_on;
 // A turn's line: "turn ", the save's text of its game with spaces for line feeds, a line feed;
 // its values one or two characters each, as a save carries them.
 enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
-// Room for the kept text with the longest int in every place of the game and every turn kept;
-// one that long is refused.
+// Room for the kept text with the longest int in every place of the game, and every turn kept
+// (only turns a save could carry are written); one that long is refused.
 enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
 
 // The largest window side taken back; anything larger is no window a player left.
@@ -306,12 +307,16 @@ void read_kept_game()
     }
     free(path);
     game_waiting = 1;
-    // The kept level wins over the switch's; the layout over the command line.
+    // The kept level wins over the switch's; the layout over the command line, where its
+    // pictures are: a start directory without them keeps the layout the command line chose.
     computer_level = waiting.level;
+    int chosen_width = screen_width;
     if (waiting.layout == 800)
         start_in_large_layout();
     else
         screen_width = 0;
+    if (access(next_picture_directory(), X_OK) != 0)
+        screen_width = chosen_width;
     start_window_size(waiting.window_width, waiting.window_height);
 }
 

@@ -44,12 +44,12 @@ protected:
         keyboard_on = 1;
         computer_level = 2; // the switch's level
         screen_width = 0;   // no argument: the small layout
+        return_to_start_directory();
         testing::internal::CaptureStderr();
         read_kept_game();
         std::string said = testing::internal::GetCapturedStderr();
         if (error)
             *error = said;
-        return_to_start_directory();
         switch_resolution();
         restore_kept_display();
         set_mode(1);
@@ -335,6 +335,20 @@ TEST_F(ResumeTest, LeavingKeepsOnlyAGameThatWouldBeLostAndRemovesAStaleFile)
         EXPECT_EQ(1, leave());
         EXPECT_EQ("<missing>", file_bytes(kept_path)) << "keyboard " << keyboard;
     }
+}
+
+TEST_F(ResumeTest, AKeptLayoutWithoutItsPicturesGivesWayToTheOneTheStartChose)
+{
+    EXPECT_EQ(0, start_again());
+    return_to_start_directory();
+    switch_resolution(); // 800 x 600
+    field[2][3] = EMPTY, field[3][4] = WHITE_MAN, moved_k = 1, moved_x = 3, moved_y = 4;
+    const std::string board = board_text();
+    EXPECT_EQ(1, leave());
+    std::filesystem::rename(start_directory + "/img/800x600", start_directory + "/img/large");
+    EXPECT_EQ(1, start_again());
+    EXPECT_EQ(320, screen_width);
+    EXPECT_EQ(board, board_text());
 }
 
 TEST_F(ResumeTest, TakeBackAfterComingBackGoesWhereItWouldHaveGone)
