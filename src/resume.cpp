@@ -58,6 +58,15 @@ enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
 // The largest window side taken back; anything larger is no window a player left.
 enum { LARGEST_WINDOW_SIDE = 16384 };
 
+// The kept file is never the save: a link or another name of the player's that leads from one
+// to the other is neither written, removed nor set aside.
+static int is_the_save(const char* path)
+{
+    struct stat kept, saved;
+    return save_path && stat(path, &kept) == 0 && stat(save_path, &saved) == 0 &&
+           kept.st_dev == saved.st_dev && kept.st_ino == saved.st_ino;
+}
+
 int keeps_games()
 {
     return KORVAN_KEYBOARD && keyboard_on && computer_level > 0;
@@ -297,7 +306,7 @@ void read_kept_game()
     if (wrong) {
         // Set aside, the file is there for the player to look at, and the next leaving writes
         // afresh; the save is never touched.
-        int aside = set_file_aside(path, damaged_kept_game_name);
+        int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
         fprintf(stderr,
                 "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game "
                 "starts\n",
@@ -376,14 +385,14 @@ int keep_for_next_start()
         size_t length = kept_text(text);
         // Only what the next start takes back is written, as the save does.
         Kept_state check;
-        done = path && !read_kept_text(text, length, &check) &&
+        done = path && !is_the_save(path) && !read_kept_text(text, length, &check) &&
                write_file_safely(path, text, length);
         if (!done)
             fprintf(stderr, "Korvan: the game could not be kept in %s\n",
                     path ? path : kept_game_name);
     } else {
         // The game is in the save, or a fresh one: a file kept before would bring back an older.
-        done = path && remove_file_safely(path);
+        done = path && !is_the_save(path) && remove_file_safely(path);
         if (!done)
             fprintf(stderr, "Korvan: the kept game %s could not be removed\n",
                     path ? path : kept_game_name);

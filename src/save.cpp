@@ -642,42 +642,63 @@ char* path_beside_save(const char* name)
     return path;
 }
 
-int write_file_safely(const char* path, const char* text, size_t length)
+// What is done to the file of a path: called with the directory that the save's walk reached,
+// the file's name there and its status (st_mode 0: nothing stands there); 1 when done.
+typedef int (*File_action)(int directory, const char* name, const struct stat* status,
+                           const void* detail);
+
+// The walk to the file, then the action, as every change to the save or a file beside it is made.
+static int act_on_file(const char* path, File_action act, const void* detail)
 {
     char* name = NULL;
     struct stat status;
-    int directory = open_save_directory(path, &name, &status);
-    int written = directory >= 0 && replace_file(directory, name, &status, text, length);
+    int directory = path ? open_save_directory(path, &name, &status) : -1;
+    int done = directory >= 0 && act(directory, name, &status, detail);
     if (directory >= 0)
         close(directory);
     free(name);
-    return written;
+    return done;
+}
+
+struct Text {
+    const char* bytes;
+    size_t length;
+};
+
+static int replace_action(int directory, const char* name, const struct stat* status,
+                          const void* detail)
+{
+    const Text* text = static_cast<const Text*>(detail);
+    return replace_file(directory, name, status, text->bytes, text->length);
+}
+
+static int remove_action(int directory, const char* name, const struct stat* status, const void*)
+{
+    return status->st_mode == 0 || (S_ISREG(status->st_mode) && remove_in(directory, name) == 0);
+}
+
+static int set_aside_action(int directory, const char* name, const struct stat* status,
+                            const void* detail)
+{
+    const char* aside = static_cast<const char*>(detail);
+    return status->st_mode != 0 && strcmp(name, aside) != 0 &&
+           rename_in(directory, name, aside) == 0;
+}
+
+int write_file_safely(const char* path, const char* text, size_t length)
+{
+    Text bytes = {text, length};
+    return act_on_file(path, replace_action, &bytes);
 }
 
 int remove_file_safely(const char* path)
 {
-    char* name = NULL;
-    struct stat status;
-    int directory = open_save_directory(path, &name, &status);
-    int gone = directory >= 0 &&
-               (status.st_mode == 0 || (S_ISREG(status.st_mode) && remove_in(directory, name) == 0));
-    if (directory >= 0)
-        close(directory);
-    free(name);
-    return gone;
+    return act_on_file(path, remove_action, NULL);
 }
 
 int set_file_aside(const char* path, const char* aside)
 {
-    char* name = NULL;
-    struct stat status;
-    int directory = open_save_directory(path, &name, &status);
-    int renamed = directory >= 0 && status.st_mode != 0 && strcmp(name, aside) != 0 &&
-                  rename_in(directory, name, aside) == 0;
-    if (directory >= 0)
-        close(directory);
-    free(name);
-    return renamed;
+    return act_on_file(path, set_aside_action, aside);
 }
 
 int save()

@@ -351,6 +351,30 @@ TEST_F(ResumeTest, AKeptLayoutWithoutItsPicturesGivesWayToTheOneTheStartChose)
     EXPECT_EQ(board, board_text());
 }
 
+TEST_F(ResumeTest, AKeptFileThatLeadsToTheSaveNeverTouchesIt)
+{
+    const std::string save_bytes = "00000000\n00000000\n00000000\n00000000\n"
+                                   "00000000\n00000000\n01000000\n30000000\n1880000";
+    const std::string save_path_text = start_directory + "/korvan.sav";
+    write_file(save_path_text, save_bytes);
+    std::filesystem::create_symlink("korvan.sav", kept_path);
+    std::string error;
+    EXPECT_EQ(0, start_again(&error));
+    EXPECT_EQ("Korvan: the game kept in " + kept_path +
+                  " cannot be taken back (not a kept game): left where it is, and a new game "
+                  "starts\n",
+              error);
+    // Changed or not, leaving writes and removes nothing through it.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, leave());
+    field[2][3] = EMPTY, field[3][4] = WHITE_MAN, moved_k = 1, moved_x = 3, moved_y = 4;
+    EXPECT_EQ(0, leave());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(save_bytes, file_bytes(save_path_text));
+    EXPECT_TRUE(std::filesystem::is_symlink(kept_path));
+    EXPECT_EQ("<missing>", file_bytes(aside_path));
+}
+
 TEST_F(ResumeTest, TakeBackAfterComingBackGoesWhereItWouldHaveGone)
 {
     EXPECT_EQ(0, start_again());
