@@ -375,6 +375,19 @@ TEST_F(ResumeTest, AKeptFileThatLeadsToTheSaveNeverTouchesIt)
     EXPECT_EQ("<missing>", file_bytes(aside_path));
 }
 
+TEST_F(ResumeTest, LeftOnTheComputersTurnTheComputerPlaysOnAfterComingBack)
+{
+    EXPECT_EQ(0, start_again());
+    // White has stepped and ended its turn: black's, which a quit caught before the computer's.
+    field[2][3] = EMPTY, field[3][4] = WHITE_MAN, moved_x = 3, moved_y = 4, player = 2;
+    EXPECT_EQ(1, leave());
+    EXPECT_EQ(1, start_again());
+    EXPECT_EQ(2, player);
+    std::string log = log_of(play_turn);
+    EXPECT_EQ(0u, log.find("Computer: ")) << log;
+    EXPECT_EQ(1, player);
+}
+
 TEST_F(ResumeTest, TakeBackAfterComingBackGoesWhereItWouldHaveGone)
 {
     EXPECT_EQ(0, start_again());
