@@ -5,8 +5,8 @@
 extern const char* const kept_game_name;
 extern const char* const damaged_kept_game_name;
 
-// 1 when leaving keeps a computer game: desktop builds with the computer on. The console's build
-// and two-player desktop games keep nothing.
+// 1 when leaving keeps the game: desktop builds with the computer's switch on, two players
+// chosen within them too. The console's build and desktop games without the switch keep nothing.
 int keeps_games();
 
 // Start-up, before the layout is installed: reads the kept game, if there is one. Its level, its
