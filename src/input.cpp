@@ -5,6 +5,7 @@
 
 #include "layout.h"
 #include "platform.h"
+#include "resume.h"
 #include "settings.h"
 
 // A press of the pointer that came after a command letter in the same batch waits here to be the
@@ -30,8 +31,8 @@ static void hold_back(int button)
 }
 
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
-// and a press is pending, which ends the reader's call. A desktop's quit event ends the game
-// as Exit Game does; other events that press no button are dropped.
+// and a press is pending, which ends the reader's call. A desktop's quit event leaves the game
+// as Exit Game does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
 static int next_press(int pending, int* button)
@@ -52,7 +53,7 @@ static int next_press(int pending, int* button)
                 continue;
         }
         if (asks_to_quit(&event))
-            nexit();
+            leave_game();
         *button = pressed_button(&event);
         if (*button >= 0)
             return 1;

@@ -10,6 +10,7 @@
 #include "marks.h"
 #include "output.h"
 #include "platform.h"
+#include "resume.h"
 #include "save.h"
 #include "settings.h"
 #include "window.h"
@@ -91,8 +92,8 @@ static void wrap_menu_position(int entries)
         menu_position = 1;
 }
 
-// A computer game changed since it was last started, saved or loaded asks before it is left:
-// B leaves, any other button stays.
+// On the console, a computer game changed since it was last started, saved or loaded asks
+// before it is left: B leaves, any other button stays. The desktop keeps the game instead.
 static int leave_confirmed()
 {
     draw_picture("exit_confirm.png", screen, 0, 0);
@@ -153,13 +154,13 @@ void menu()
             continue;
         case 6:
             printf("Menu: Exit Game\n");
-            if (computer_level > 0 && game_changed() && !leave_confirmed()) {
+            if (computer_level > 0 && !keeps_games() && game_changed() && !leave_confirmed()) {
                 printf("Menu: Stay in Game\n");
                 continue;
             }
             SDL_FreeSurface(menu_picture);
             SDL_FreeSurface(arrow);
-            nexit();
+            leave_game();
         }
         draw_field();
         if (failure)
