@@ -253,8 +253,10 @@ static void key_to_sides(cairo_t* cr, const Layout& L)
         const char* name;
     } rows[3] = {{&white_side, false, "White"}, {&black_side, false, "Black"},
                  {&white_side, true, "King"}};
+    // The small layout's rows stand closer, to leave a computer game's buttons room below them.
+    double row_step = (L.screen_width >= 800 ? 30 : 25) * s;
     for (int i = 0; i < 3; i++) {
-        double py = line_y + 24 * s + i * 30 * s;
+        double py = line_y + 24 * s + i * row_step;
         piece(cr, px, py, r, *rows[i].side, rows[i].king);
         text(cr, key, rows[i].name, int(px + r + 6 * s), int(py - cap_middle(key)), cream);
     }
@@ -435,6 +437,48 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     return picture;
 }
 
+// A computer game's button for the mouse, at its place in the row (0 take-back, 1 hint, 2 menu):
+// a small raised panel with its word, cut from the background like the banner's panel.
+static cairo_surface_t* mouse_button(const Layout& L, int place, const char* word)
+{
+    double s = L.s;
+    int x = L.button_x + place * (L.button_w + L.button_gap);
+    cairo_surface_t* screen = background(L);
+    cairo_surface_t* picture = new_piece(x, L.button_y, L.button_w, L.button_h);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_surface(cr, screen, 0, 0);
+    cairo_paint(cr);
+    double x0 = x + 0.5, y0 = L.button_y + 0.5;
+    double x1 = x + L.button_w - 1.5 * s, y1 = L.button_y + L.button_h - 2 * s;
+    soft_round_box(cr, x0 + s, y0 + 1.5 * s, x1 + s, y1 + 1.5 * s, 3 * s, 1.5 * s,
+                   rgb(0, 0, 0, 0.5));
+    round_box(cr, x0, y0, x1, y1, 3 * s);
+    set_vertical(cr, y0, y1, rgb(58, 110, 74), rgb(24, 58, 36));
+    fill_outlined(cr, gold_dark, std::max(1.0, 0.6 * s));
+    // One or two lines, apart by a line feed, in one size that fits the widest.
+    std::string words = word, second;
+    size_t feed = words.find('\n');
+    if (feed != std::string::npos) {
+        second = words.substr(feed + 1);
+        words.erase(feed);
+    }
+    int room = int(x1 - x0 - 4 * s);
+    Font f = fitted(int(std::lround(8 * s)), true, words.c_str(), room);
+    if (!second.empty())
+        f = fitted(f.size, true, second.c_str(), room);
+    int cx = int((x0 + x1) / 2), middle = int((y0 + y1) / 2);
+    if (second.empty()) {
+        text_centred(cr, f, words.c_str(), cx, middle - cap_middle(f), cream);
+    } else {
+        int line = int(text_height(f) * 0.8);
+        text_centred(cr, f, words.c_str(), cx, middle - line / 2 - cap_middle(f), cream);
+        text_centred(cr, f, second.c_str(), cx, middle + line / 2 - cap_middle(f), cream);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(screen);
+    return picture;
+}
+
 const std::vector<Picture> board_pictures = {
     {"background.png", background},
     {"white.png", light},
@@ -453,4 +497,8 @@ const std::vector<Picture> board_pictures = {
     {"game_panel.png", game_panel},
     {"white_wins.png", [](const Layout& L) { return banner(L, white_side, "White"); }},
     {"black_wins.png", [](const Layout& L) { return banner(L, black_side, "Black"); }},
+    {"button_take_back.png",
+     [](const Layout& L) { return mouse_button(L, 0, L.screen_width >= 800 ? "Take\nback" : "Back"); }},
+    {"button_hint.png", [](const Layout& L) { return mouse_button(L, 1, "Hint"); }},
+    {"button_menu.png", [](const Layout& L) { return mouse_button(L, 2, "Menu"); }},
 };

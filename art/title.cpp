@@ -18,7 +18,8 @@ static void piece_row(cairo_t* cr, double cx, double cy, double r)
 // panel's bottom.
 static double legend(cairo_t* cr, const Layout& L, double top)
 {
-    const int lines = CONTROL_COUNT;
+    // The controls, then the desktop's mouse.
+    const int lines = CONTROL_COUNT + 1;
     double s = L.s;
     Font keys = font(int(std::lround(9 * s)));
     int line_h = int(std::lround(11.5 * s));
@@ -27,10 +28,12 @@ static double legend(cairo_t* cr, const Layout& L, double top)
     int split = L.screen_width / 2 + int(4 * s);
     for (int i = 0; i < lines; i++) {
         int y = int(top + 5 * s) + i * line_h;
-        std::string pressed = keys_of(controls[i]);
+        bool mouse = i == CONTROL_COUNT;
+        std::string pressed = mouse ? "Mouse" : keys_of(controls[i]);
+        const char* action = mouse ? "click or drag a unit" : controls[i].action;
         text(cr, keys, pressed.c_str(), split - int(6 * s) - text_width(keys, pressed.c_str()), y,
              gold_light);
-        text(cr, keys, controls[i].action, split + int(6 * s), y, cream);
+        text(cr, keys, action, split + int(6 * s), y, cream);
     }
     return bottom;
 }
@@ -55,7 +58,7 @@ static cairo_surface_t* title_screen(const Layout& L)
                  cream);
     Font press = font(int(std::lround(11 * s)), true);
     const Control& menu = controls[CONTROL_START];
-    std::string start = std::string("Press ") + menu.button + " (" + menu.key + " on a keyboard)";
+    std::string start = std::string("Press ") + menu.button + " (" + menu.key + " or a click)";
     text_centred(cr, press, start.c_str(), cx, int(bottom + 2 * s + text_height(note) + 5 * s),
                  gold_light, rgb(0, 0, 0, 0.8));
     cairo_destroy(cr);

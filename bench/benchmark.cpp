@@ -145,6 +145,7 @@ int main(int argc, char* argv[])
 
     measure_drawing();
     measure_move_commands();
+    measure_pointer_motion();
     measure_computer_game();
     measure_save_and_load();
     double bare_peak_kilobytes = measure_waits(start_directory);

@@ -9,6 +9,8 @@ void measure_drawing();
 
 // turns.cpp: the move command, from the B press to the turn handler's return.
 void measure_move_commands();
+// The pointer's motions over the window, with no button held and during a drag.
+void measure_pointer_motion();
 
 // computer_game.cpp: a computer game's marks in both layouts, beside plain square redraws, and
 // the hint beside the computer's own search at each level.

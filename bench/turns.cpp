@@ -5,6 +5,7 @@
 
 #include "benchmark.h"
 #include "game.h"
+#include "layout.h"
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
@@ -61,4 +62,82 @@ void measure_move_commands()
                     field[6][7] == EMPTY && beat_k == 1;
     timing_row("move command, king takes three (B press to return)", pair, describe(steps), 1.2,
                captured ? "" : "the king did not take three");
+}
+
+// The pointer's motions pushed as the window gives them, the left button held or not.
+static void push_motions(int count, bool held, int x0, int step)
+{
+    std::vector<SDL_Event> events(size_t(count), SDL_Event{});
+    for (int i = 0; i < count; i++) {
+        events[i].type = SDL_MOUSEMOTION;
+        events[i].motion.state = held ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
+        events[i].motion.x = Uint16(x0 + i * step / count);
+        events[i].motion.y = Uint16(field_start_y + 2 * place_size + place_size / 2);
+    }
+    SDL_PeepEvents(events.data(), count, SDL_ADDEVENT, 0);
+}
+
+// A mouse moved over the window with no button held draws nothing: 100 motions (near all that
+// SDL's queue holds) before a cursor step cost the step's own drawing. During a drag each square the pointer crosses is
+// drawn once, however many motions it takes.
+void measure_pointer_motion()
+{
+    progress("pointer motion");
+    auto prepare = [] {
+        new_game();
+        player = 1;
+        place_cursor(1, 1);
+        follow_pointer(0);
+        drop_queued_events();
+    };
+    std::vector<Step> steps, step_alone;
+    Pair pair = measure_beside_recorded(
+        settings.small_runs, prepare,
+        [] {
+            push_motions(100, false, field_start_x, 8 * place_size);
+            push_presses({GP2X_BUTTON_RIGHT});
+            turn_player_1();
+        },
+        &steps);
+    measure_beside_recorded(1, prepare,
+                            [] {
+                                push_presses({GP2X_BUTTON_RIGHT});
+                                turn_player_1();
+                            },
+                            &step_alone);
+    timing_row("100 pointer motions, no button held, then a cursor step", pair, describe(steps),
+               0, describe(steps) == describe(step_alone) ? "" : "the motions drew");
+
+    // A white man on (2,3) chosen by a press of the left button, untimed, then dragged along
+    // row 3 over six squares.
+    steps.clear();
+    auto prepare_drag = [] {
+        fill_array(EMPTY);
+        field[2][3] = WHITE_MAN;
+        unit_x = unit_y = 0;
+        moved_k = beat_k = 0;
+        player = 1;
+        place_cursor(2, 3);
+        drop_queued_events();
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = Uint16(field_start_x + place_size + place_size / 2);
+        press.button.y = Uint16(field_start_y + 2 * place_size + place_size / 2);
+        SDL_PeepEvents(&press, 1, SDL_ADDEVENT, 0);
+        turn_player_1();
+    };
+    pair = measure_beside_recorded(
+        settings.small_runs, prepare_drag,
+        [] {
+            for (int square = 0; square < 6; square++) {
+                push_motions(50, true, field_start_x + place_size * (square + 2) + 1, place_size - 2);
+                turn_player_1();
+            }
+        },
+        &steps);
+    notes.push_back(format("A drag over six squares, 300 pointer motions in six batches, draws %s.",
+                           describe(steps).c_str()));
+    timing_row("a drag: 300 pointer motions over six squares", pair, describe(steps), 0);
+    follow_pointer(0);
 }

@@ -15,22 +15,38 @@ static Kept_game turns[HISTORY_TURNS];
 static int oldest, turn_count;
 static int turn_kept; // 1 once the start of white's turn in play is kept
 static Kept_game kept;
+static int resumed; // 1 for a game put back at start-up, until started anew, saved or loaded
 
-static void keep(Kept_game* game)
+static void keep_game_of(Kept_game* game, const int board[9][9],
+                         const int values[GAME_VALUE_COUNT])
 {
     for (int x = 1; x <= 8; x++)
         for (int y = 1; y <= 8; y++)
-            game->board[(y - 1) * 8 + x - 1] = (signed char)field[x][y];
+            game->board[(y - 1) * 8 + x - 1] = (signed char)board[x][y];
     for (int i = 0; i < GAME_VALUE_COUNT; i++)
-        game->values[i] = *game_values[i];
+        game->values[i] = values[i];
+}
+
+static void keep(Kept_game* game)
+{
+    int values[GAME_VALUE_COUNT];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        values[i] = *game_values[i];
+    keep_game_of(game, field, values);
+}
+
+static void board_of(const Kept_game* game, int board[9][9])
+{
+    memset(board, 0, sizeof(int[9][9]));
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            board[x][y] = game->board[(y - 1) * 8 + x - 1];
 }
 
 static void put_back(const Kept_game* game)
 {
-    int board[9][9] = {{0}};
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            board[x][y] = game->board[(y - 1) * 8 + x - 1];
+    int board[9][9];
+    board_of(game, board);
     put_game(board, game->values);
 }
 
@@ -50,12 +66,59 @@ void start_history()
     oldest = 0;
     turn_count = 0;
     turn_kept = 0;
+    resumed = 0;
     keep(&kept);
 }
 
 void keep_game()
 {
+    resumed = 0;
     keep(&kept);
+}
+
+void start_resumed_history(int turn_in_play_kept)
+{
+    start_history();
+    resumed = 1;
+    turn_kept = turn_in_play_kept;
+}
+
+// Makes room for one more turn at the newest end: beyond the most kept, the oldest drops off.
+static Kept_game* new_turn()
+{
+    if (turn_count == HISTORY_TURNS) {
+        oldest = (oldest + 1) % HISTORY_TURNS;
+        turn_count--;
+    }
+    turn_count++;
+    return newest_turn();
+}
+
+void add_history_turn(const int board[9][9], const int values[GAME_VALUE_COUNT])
+{
+    keep_game_of(new_turn(), board, values);
+}
+
+int history_turn_count()
+{
+    return turn_count;
+}
+
+int history_turn_kept()
+{
+    return turn_kept;
+}
+
+void history_turn(int index, int board[9][9], int values[GAME_VALUE_COUNT])
+{
+    const Kept_game* game = &turns[(oldest + index) % HISTORY_TURNS];
+    board_of(game, board);
+    memcpy(values, game->values, sizeof game->values);
+}
+
+int game_worth_keeping()
+{
+    return resumed || game_changed();
 }
 
 int game_changed()
@@ -70,12 +133,7 @@ void remember_white_turn()
     if (turn_kept)
         return;
     turn_kept = 1;
-    if (turn_count == HISTORY_TURNS) {
-        oldest = (oldest + 1) % HISTORY_TURNS;
-        turn_count--;
-    }
-    turn_count++;
-    keep(newest_turn());
+    keep(new_turn());
 }
 
 void end_white_turn()

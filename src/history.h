@@ -2,6 +2,8 @@
 // to, and the game as it was last started, saved or loaded.
 #pragma once
 
+#include "game.h"
+
 // The most of white's turns kept; beyond that the oldest drop off.
 enum { HISTORY_TURNS = 512 };
 
@@ -11,6 +13,18 @@ void start_history();
 void keep_game();
 // 1 when the board or a saved value differs from the game last started, saved or loaded.
 int game_changed();
+// A game put back at start-up from the one kept when the game was left: it is worth keeping
+// again until it is next started anew, saved or loaded. Its turns to take back come with it:
+// whether the turn in play was kept, then each turn added, oldest first.
+void start_resumed_history(int turn_in_play_kept);
+void add_history_turn(const int board[9][9], const int values[GAME_VALUE_COUNT]);
+// White's turns kept, for the kept game: how many, whether the turn in play is kept, and each
+// turn's game, oldest first.
+int history_turn_count();
+int history_turn_kept();
+void history_turn(int index, int board[9][9], int values[GAME_VALUE_COUNT]);
+// 1 when leaving the game would lose something: it changed, or it is a resumed one.
+int game_worth_keeping();
 
 // Called as each of white's commands begins: the first of a turn keeps the game as it stands.
 void remember_white_turn();

@@ -3,16 +3,47 @@
 
 #include <SDL/SDL.h>
 
+#include "layout.h"
 #include "platform.h"
+#include "resume.h"
 #include "settings.h"
 
+// A press of the pointer that came after a command letter in the same batch waits here to be the
+// next command of its own, where it was.
+static int held_button = -1;
+static int held_x, held_y;
+
+int input_held()
+{
+    return held_button >= 0;
+}
+
+void forget_input()
+{
+    held_button = -1;
+}
+
+static void hold_back(int button)
+{
+    held_button = button;
+    held_x = pointer_x;
+    held_y = pointer_y;
+}
+
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
-// and a press is pending, which ends the reader's call. A desktop's quit event ends the game
-// as Exit Game does; other events that press no button are dropped.
+// and a press is pending, which ends the reader's call. A desktop's quit event leaves the game
+// as Exit Game does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
 static int next_press(int pending, int* button)
 {
+    if (held_button >= 0) {
+        *button = held_button;
+        pointer_x = held_x;
+        pointer_y = held_y;
+        held_button = -1;
+        return 1;
+    }
     SDL_Event event;
     for (;;) {
         if (!poll_event(&event)) {
@@ -22,16 +53,40 @@ static int next_press(int pending, int* button)
                 continue;
         }
         if (asks_to_quit(&event))
-            nexit();
+            leave_game();
         *button = pressed_button(&event);
         if (*button >= 0)
             return 1;
     }
 }
 
+// The release and the motions that follow a press of the pointer: what a click leaves behind, which
+// the title and the menus pass over.
+static int follows_a_press(int button)
+{
+    return button == POINTER_RELEASE || button == POINTER_MOTION;
+}
+
+// In a computer game, the button beside the board under the pointer: its letter, or 0.
+static char button_letter()
+{
+    if (computer_level == 0 || pointer_y < button_y || pointer_y >= button_y + button_h)
+        return 0;
+    static const char letters[3] = {'t', 'h', 'e'};
+    for (int i = 0; i < 3; i++) {
+        int left = button_x + i * (button_w + button_gap);
+        if (pointer_x >= left && pointer_x < left + button_w)
+            return letters[i];
+    }
+    return 0;
+}
+
 static char command_letter(int button)
 {
     switch (button) {
+    case POINTER_PRESS: return button_letter() ? button_letter() : 'p';
+    case POINTER_RELEASE: return 'g';
+    case POINTER_MOTION: return 'v';
     case GP2X_BUTTON_UP: return 'u';
     case GP2X_BUTTON_LEFT: return 'l';
     case GP2X_BUTTON_DOWN: return 'd';
@@ -55,19 +110,56 @@ int input_gp2x(char* letter)
     int button;
     while (next_press(pending, &button)) {
         char pressed = command_letter(button);
+        int pointer = button >= POINTER_PRESS && button <= POINTER_MOTION;
+        // A press or release of the pointer is a command of its own where it happened; motions
+        // of a drag coalesce as keys do.
+        if (pointer && pending && button != POINTER_MOTION) {
+            hold_back(button);
+            return 0;
+        }
         if (pressed)
             *letter = pressed;
+        if (pointer && button != POINTER_MOTION)
+            return 0;
         pending = pressed != 0;
     }
     return 0;
 }
 
-int input_menu(int* selection)
+// The entry of the menu's rows under the pointer, counted from 1; 0 for none. Each row reaches
+// half the closest two rows' distance up and down from its middle line.
+static int entry_under_pointer(const Menu_rows* rows)
+{
+    if (!rows || rows->count < 2 || pointer_x < rows->left || pointer_x >= rows->right)
+        return 0;
+    int closest = rows->middle[1] - rows->middle[0];
+    for (int i = 2; i < rows->count; i++)
+        if (rows->middle[i] - rows->middle[i - 1] < closest)
+            closest = rows->middle[i] - rows->middle[i - 1];
+    int reach = (closest + 1) / 2;
+    for (int i = 0; i < rows->count; i++)
+        if (pointer_y >= rows->middle[i] - reach && pointer_y < rows->middle[i] + reach)
+            return i + 1;
+    return 0;
+}
+
+int input_menu(int* selection, const Menu_rows* rows)
 {
     int pending = 0;
     int button;
     while (next_press(pending, &button)) {
+        if (follows_a_press(button))
+            continue;
         switch (button) {
+        case POINTER_PRESS: {
+            int entry = entry_under_pointer(rows);
+            if (entry) {
+                *selection = entry;
+                return 1;
+            }
+            pending = 0;
+            break;
+        }
         case GP2X_BUTTON_UP:
             (*selection)--;
             pending = 1;
@@ -99,6 +191,7 @@ int key_loop()
     int pending = 0;
     int button;
     while (next_press(pending, &button))
-        pending = button == GP2X_BUTTON_START;
+        if (!follows_a_press(button))
+            pending = button == GP2X_BUTTON_START || button == POINTER_PRESS;
     return 0;
 }

@@ -3,14 +3,31 @@
 
 // Waits for a command letter ('u', 'd', 'l', 'r', 'c', 'm', 'n' or 'e'; in a computer game also
 // 't' to take back and 'h' for a hint) and stores it in *letter.
+// On a desktop build the mouse gives letters of its own, each a command by itself, at the place
+// in pointer_x, pointer_y (platform.h): 'p' the left button pressed, 'g' let go, 'v' moved while a
+// drag is followed. In a computer game a press on the buttons beside the board gives 't', 'h' and
+// 'e' as their keys do.
 int input_gp2x(char* letter);
 
+// 1 while a press of the pointer taken with a batch of keys waits to be the next command.
+int input_held();
+// Nothing held, as the process starts.
+void forget_input();
+
+// Where a menu's entries stand, for a click to pick one: the band of the picture from left to
+// right, and the middle line of each entry, from the top.
+struct Menu_rows {
+    int left, right;
+    int count;
+    int middle[6];
+};
+
 // Moves the menu's selection by the up and down presses of one batch (result 0), or reports a
-// confirm (1).
-int input_menu(int* selection);
+// confirm (1). A left click on one of the rows selects it and confirms.
+int input_menu(int* selection, const Menu_rows* rows = 0);
 
 // Waits for one button press and returns its number; presses after it stay queued.
 int input_button();
 
-// Waits on the title until START has been pressed.
+// Waits on the title until START has been pressed, or the left button on a desktop build.
 int key_loop();

@@ -22,6 +22,7 @@
 #include "output.h"
 #include "platform.h"
 #include "player.h"
+#include "resume.h"
 #include "save.h"
 #include "settings.h"
 
@@ -86,6 +87,9 @@ void start_up(int argument_count)
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
+    // A computer game kept when the game was left brings back its layout and level.
+    locate_save_file();
+    read_kept_game();
     if (keyboard_on)
         check_picture_directory();
     check_display();
@@ -113,11 +117,11 @@ void start_up(int argument_count)
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
 #endif
 
-    locate_save_file();
     // Temporaries of killed saves go once, here: a save touches only its own.
     sweep_temporaries();
     switch_resolution();
     keep_events();
+    restore_kept_display();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
     SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")
@@ -128,7 +132,8 @@ void start_up(int argument_count)
             SDL_WM_SetIcon(icon, NULL);
         SDL_FreeSurface(icon);
     }
-    SDL_ShowCursor(0);
+    // The console has no pointer to show; the desktop's is how a game is played with the mouse.
+    SDL_ShowCursor(keyboard_on ? SDL_ENABLE : SDL_DISABLE);
     SDL_JoystickOpen(0);
     printf("Start Korvan 1.0.0...\n");
 }
@@ -141,7 +146,9 @@ void title_and_menu()
     set_mode(1);
     new_game();
     start_history();
-    first_menu();
+    // A kept computer game goes on where it was left, without the menu.
+    if (!resume_kept_game())
+        first_menu();
 }
 
 void forget_everything()
@@ -150,7 +157,9 @@ void forget_everything()
     forget_settings();
     forget_menus();
     forget_marks();
+    forget_kept_game();
     forget_status_line();
+    forget_input();
     start_history();
 }
 

@@ -11,7 +11,8 @@ void open_log();
 // program with its reason on standard error, status 1.
 void start_up(int argument_count);
 
-// Shows the title until START, sets up a new game and opens the main menu.
+// Shows the title until START, sets up a new game and opens the main menu; in place of both,
+// puts back a computer game kept when the game was last left.
 void title_and_menu();
 
 // Every game state back to how the process starts: the board, the turn, the mode and level, the

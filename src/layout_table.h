@@ -70,7 +70,15 @@
     VALUE(banner_w, 96, 170)                                                                       \
     VALUE(banner_h, 52, 110)                                                                       \
     /* A computer game's state in the banner's place while it goes on: its font's size. */        \
-    VALUE(panel_font_size, 9, 16)
+    VALUE(panel_font_size, 9, 16)                                                                  \
+    /* A computer game's buttons for the mouse, take-back, hint and menu, left to right in one */  \
+    /* row between the key to the sides and the banner: the first one's corner, each one's */     \
+    /* size, and the gap between two. */                                                           \
+    VALUE(button_x, 4, 12)                                                                         \
+    VALUE(button_y, 140, 494)                                                                      \
+    VALUE(button_w, 30, 54)                                                                        \
+    VALUE(button_h, 16, 40)                                                                        \
+    VALUE(button_gap, 3, 4)
 
 // One layout's values, by the names of the rows.
 struct Layout_values {

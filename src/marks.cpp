@@ -103,6 +103,16 @@ void clear_all_marks(Mark_changes* changes)
     forget_marks();
 }
 
+void computer_marks_of(int marks[9][9])
+{
+    memcpy(marks, computer_marks, sizeof computer_marks);
+}
+
+void put_computer_marks(const int marks[9][9])
+{
+    memcpy(computer_marks, marks, sizeof computer_marks);
+}
+
 void forget_marks()
 {
     memset(computer_marks, 0, sizeof computer_marks);

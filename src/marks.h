@@ -35,5 +35,10 @@ void clear_reachable_marks(Mark_changes* changes);
 // Every mark gone, the squares that showed one listed: for white's move made and a take-back,
 // which redraw them.
 void clear_all_marks(Mark_changes* changes);
+// The computer's marks, square by square (field[x][y] alike: MARK_NONE, MARK_LEFT or
+// MARK_TAKEN), as a kept game keeps them, and put back; the board's redraw shows them.
+void computer_marks_of(int marks[9][9]);
+void put_computer_marks(const int marks[9][9]);
+
 // Every mark forgotten, nothing to redraw: for a new game or a load, which redraw the board.
 void forget_marks();

@@ -10,6 +10,7 @@
 #include "marks.h"
 #include "output.h"
 #include "platform.h"
+#include "resume.h"
 #include "save.h"
 #include "settings.h"
 #include "window.h"
@@ -56,15 +57,30 @@ static void game_started()
 }
 
 // Where the main menu's arrow points at each entry.
+static int* const menu_arrows[6][2] = {
+    {&menu_arrow_1_x, &menu_arrow_1_y}, {&menu_arrow_2_x, &menu_arrow_2_y},
+    {&menu_arrow_3_x, &menu_arrow_3_y}, {&menu_arrow_4_x, &menu_arrow_4_y},
+    {&menu_arrow_5_x, &menu_arrow_5_y}, {&menu_arrow_6_x, &menu_arrow_6_y},
+};
+
 static void menu_arrow(int entry, int* x, int* y)
 {
-    int* const arrows[6][2] = {
-        {&menu_arrow_1_x, &menu_arrow_1_y}, {&menu_arrow_2_x, &menu_arrow_2_y},
-        {&menu_arrow_3_x, &menu_arrow_3_y}, {&menu_arrow_4_x, &menu_arrow_4_y},
-        {&menu_arrow_5_x, &menu_arrow_5_y}, {&menu_arrow_6_x, &menu_arrow_6_y},
-    };
-    *x = *arrows[entry - 1][0];
-    *y = *arrows[entry - 1][1];
+    *x = *menu_arrows[entry - 1][0];
+    *y = *menu_arrows[entry - 1][1];
+}
+
+// Where the menu's entries stand, from the arrow's place at each: its middle line beside the
+// entry's words, the band from the arrow to as far right of the words.
+static Menu_rows rows_of(int count, int* const (*arrows)[2], const SDL_Surface* arrow)
+{
+    Menu_rows rows;
+    int half = arrow ? arrow->h / 2 : 0;
+    rows.count = count;
+    rows.left = *arrows[0][0];
+    rows.right = screen_width - rows.left;
+    for (int i = 0; i < count; i++)
+        rows.middle[i] = *arrows[i][1] + half;
+    return rows;
 }
 
 // Brings a menu selection that was moved past either end round to the other end.
@@ -76,8 +92,8 @@ static void wrap_menu_position(int entries)
         menu_position = 1;
 }
 
-// A computer game changed since it was last started, saved or loaded asks before it is left:
-// B leaves, any other button stays.
+// On the console, a computer game changed since it was last started, saved or loaded asks
+// before it is left: B leaves, any other button stays. The desktop keeps the game instead.
 static int leave_confirmed()
 {
     draw_picture("exit_confirm.png", screen, 0, 0);
@@ -97,7 +113,8 @@ void menu()
         blit(menu_picture, screen, 0, 0);
         blit(arrow, screen, arrow_x, arrow_y);
         flip();
-        int confirmed = input_menu(&menu_position);
+        Menu_rows rows = rows_of(6, menu_arrows, arrow);
+        int confirmed = input_menu(&menu_position, &rows);
         wrap_menu_position(6);
         if (!confirmed)
             continue;
@@ -137,13 +154,13 @@ void menu()
             continue;
         case 6:
             printf("Menu: Exit Game\n");
-            if (computer_level > 0 && game_changed() && !leave_confirmed()) {
+            if (computer_level > 0 && !keeps_games() && game_changed() && !leave_confirmed()) {
                 printf("Menu: Stay in Game\n");
                 continue;
             }
             SDL_FreeSurface(menu_picture);
             SDL_FreeSurface(arrow);
-            nexit();
+            leave_game();
         }
         draw_field();
         if (failure)
@@ -245,7 +262,14 @@ void config()
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
                        config_text_fullscreen_info_y);
-            int confirmed = input_menu(&menu_position);
+            int* const arrows[4][2] = {
+                {config_rows[0].arrow_x, config_rows[0].arrow_y},
+                {config_rows[1].arrow_x, config_rows[1].arrow_y},
+                {config_rows[2].arrow_x, config_rows[2].arrow_y},
+                {config_rows[3].arrow_x, config_rows[3].arrow_y},
+            };
+            Menu_rows rows = rows_of(4, arrows, arrow);
+            int confirmed = input_menu(&menu_position, &rows);
             wrap_menu_position(4);
             if (!confirmed)
                 continue;

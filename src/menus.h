@@ -10,8 +10,8 @@ extern int fullscreen;
 // The main menu after the title, on its first entry.
 void first_menu();
 
-// The main menu: returns once the board is drawn again, or ends the process
-// through its exit (which a changed computer game asks about first).
+// The main menu: returns once the board is drawn again, or ends the process through its exit
+// (which keeps a desktop computer game, and on the console asks about a changed one first).
 void menu();
 
 // The main menu opened from a game: after a computer's game has ended, its first opening starts

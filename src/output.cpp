@@ -9,6 +9,7 @@
 #include "layout.h"
 #include "marks.h"
 #include "picture.h"
+#include "platform.h"
 #include "settings.h"
 #include "window.h"
 
@@ -88,6 +89,16 @@ static int square_x(int x)
 static int square_y(int y)
 {
     return field_start_y + place_size * (y - 1);
+}
+
+int square_at(int px, int py, int* x, int* y)
+{
+    int across = px - field_start_x, down = py - field_start_y;
+    if (across < 0 || down < 0)
+        return 0;
+    *x = across / place_size + 1;
+    *y = down / place_size + 1;
+    return on_board(*x, *y);
 }
 
 // The picture of a square: its colour, and on a black square the unit on it. A code that no
@@ -230,6 +241,17 @@ void show_game_state()
     flip();
 }
 
+// A desktop computer game's buttons for the mouse: take-back, hint and the menu.
+static void draw_mouse_buttons(SDL_Surface* target)
+{
+    if (!keyboard_on || computer_level == 0)
+        return;
+    static const char* const names[3] = {"button_take_back.png", "button_hint.png",
+                                         "button_menu.png"};
+    for (int i = 0; i < 3; i++)
+        draw_picture(names[i], target, button_x + i * (button_w + button_gap), button_y);
+}
+
 void draw_field()
 {
     background(3);
@@ -255,6 +277,7 @@ void draw_field()
         draw_picture(banner_picture(), board, banner_x, banner_y);
     else if (state[0])
         draw_game_state(board, state);
+    draw_mouse_buttons(board);
     draw_loading_bar(bar_colour, square, loading_bar_steps);
     flip();
     if (blit(board, screen, 0, 0) < 0)

@@ -23,6 +23,9 @@ void draw_place(int x, int y);
 // A square off the board or without a mark draws nothing.
 void draw_mark(int x, int y);
 
+// The square (x, y) that pixel (px, py) of the game's picture shows: 1, or 0 off the board.
+int square_at(int px, int py, int* x, int* y);
+
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);
 

@@ -1,6 +1,8 @@
 // platform.cpp: joystick presses as they come, and desktop keys turned into the same button numbers.
 #include "platform.h"
 
+#include "window.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,13 +40,63 @@ static int key_button(SDLKey key)
     }
 }
 
+int pointer_x = -1, pointer_y = -1;
+
+// Pointer motions are dropped as they come unless a drag follows them. Not by SDL_EventState:
+// SDL 1.2 empties its whole queue at each change of an event's state.
+static int following;
+
+void follow_pointer(int on)
+{
+    following = on;
+}
+
+// The pointer's place in the game's picture, (-1, -1) in the bars around it; 1 when on it.
+static int place_pointer(int x, int y)
+{
+    pointer_x = x;
+    pointer_y = y;
+    if (window_to_game(&pointer_x, &pointer_y))
+        return 1;
+    pointer_x = pointer_y = -1;
+    return 0;
+}
+
+static int mouse_button(const SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event->button.button == SDL_BUTTON_RIGHT)
+            return GP2X_BUTTON_START;
+        if (event->button.button != SDL_BUTTON_LEFT)
+            return -1;
+        return place_pointer(event->button.x, event->button.y) ? POINTER_PRESS : -1;
+    case SDL_MOUSEBUTTONUP:
+        if (event->button.button != SDL_BUTTON_LEFT)
+            return -1;
+        // A drag ends wherever the button is let go, in the bars too.
+        follow_pointer(0);
+        place_pointer(event->button.x, event->button.y);
+        return POINTER_RELEASE;
+    case SDL_MOUSEMOTION:
+        if (!following || !(event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)))
+            return -1;
+        place_pointer(event->motion.x, event->motion.y);
+        return POINTER_MOTION;
+    default:
+        return -1;
+    }
+}
+
 int pressed_button(const SDL_Event* event)
 {
     if (event->type == SDL_JOYBUTTONDOWN)
         return event->jbutton.button;
-    if (event->type == SDL_KEYDOWN && keyboard_on)
+    if (!keyboard_on)
+        return -1;
+    if (event->type == SDL_KEYDOWN)
         return key_button(event->key.keysym.sym);
-    return -1;
+    return mouse_button(event);
 }
 
 #if KORVAN_KEYBOARD
@@ -197,6 +249,8 @@ static int repeat_due(SDL_Event* event, long* wait)
 // the newest are dropped, as SDL drops them, which 4,096 events at once take a robot to reach.
 static int SDLCALL keep_event(const SDL_Event* event)
 {
+    if (event->type == SDL_MOUSEMOTION && !following)
+        return 0;
     if (kept_count < KEPT_MAX)
         kept[(kept_first + kept_count++) % KEPT_MAX] = *event;
     return 0;
@@ -215,11 +269,10 @@ void watch_window()
 void keep_events()
 {
 #if KORVAN_KEYBOARD
-    // No command needs a key let go, nor the pointer moved: SDL queues neither. A mouse drag
-    // that needs the pointer's motions turns them on with SDL_EventState(SDL_MOUSEMOTION,
-    // SDL_ENABLE) for as long as the drag is under way, and off again after.
+    // No command needs a key let go: SDL queues none. The pointer's motions are kept only while
+    // a drag follows them (follow_pointer).
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    follow_pointer(0);
     Display* display = window_display(NULL);
     if (!display)
         return;

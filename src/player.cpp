@@ -12,6 +12,7 @@
 #include "marks.h"
 #include "menus.h"
 #include "output.h"
+#include "platform.h"
 #include "search.h"
 #include "settings.h"
 
@@ -135,6 +136,61 @@ static void hint_command()
     put_cursor(to_x, to_y);
 }
 
+// The mouse's commands go through the same rules as the keys. A move made with the mouse ends
+// the turn by itself: a side makes one move a turn, so nothing is left to do in it.
+static void move_ending_the_turn(int side)
+{
+    int before = moved_k;
+    move(side);
+    if (before == 0 && moved_k == 1)
+        end_of_turn(side, NULL);
+}
+
+// 1 while a unit chosen by a press of the mouse follows the pointer to its target.
+static int dragging;
+
+// The left button pressed on a square: the cursor goes there; a unit there is chosen, and can be
+// dragged; an empty square is the chosen unit's target.
+static void press_command(int side)
+{
+    int x, y;
+    dragging = 0;
+    if (!square_at(pointer_x, pointer_y, &x, &y))
+        return;
+    if (x != cursor_x || y != cursor_y)
+        put_cursor(x, y);
+    if (field[x][y] != EMPTY || unit_x == 0) {
+        choose(side);
+        dragging = unit_x == x && unit_y == y;
+        if (dragging)
+            follow_pointer(1);
+        return;
+    }
+    move_ending_the_turn(side);
+}
+
+// While a unit is dragged, the cursor follows the pointer from square to square.
+static void drag_command()
+{
+    int x, y;
+    if (dragging && square_at(pointer_x, pointer_y, &x, &y) && (x != cursor_x || y != cursor_y))
+        put_cursor(x, y);
+}
+
+// The button let go: a unit dragged to another square moves there.
+static void release_command(int side)
+{
+    int x, y;
+    if (!dragging)
+        return;
+    dragging = 0;
+    if (!square_at(pointer_x, pointer_y, &x, &y) || (x == unit_x && y == unit_y))
+        return;
+    if (x != cursor_x || y != cursor_y)
+        put_cursor(x, y);
+    move_ending_the_turn(side);
+}
+
 static void play_command(int side)
 {
     char letter = 0;
@@ -153,6 +209,12 @@ static void play_command(int side)
         take_back_command();
     else if (letter == 'h' && side == 1)
         hint_command();
+    else if (letter == 'p')
+        press_command(side);
+    else if (letter == 'v')
+        drag_command();
+    else if (letter == 'g')
+        release_command(side);
 }
 
 void turn_player_1()

@@ -322,22 +322,31 @@ int load_game(const char* text, size_t length)
     return 1;
 }
 
-// Room for the game's text with the longest int, "-2147483648", in every place.
-enum { GAME_TEXT_SIZE = 71 * 12 };
-
-// The board row by row, each code and each of the game's values as decimal text ("%d"), a line
-// feed after each row and nothing after the last value. Returns the length.
-static size_t write_game(char* text)
+size_t game_text_of(const int board[9][9], const int values[GAME_VALUE_COUNT], char* text)
 {
     size_t length = 0;
     for (int y = 1; y <= 8; y++) {
         for (int x = 1; x <= 8; x++)
-            length += sprintf(text + length, "%d", field[x][y]);
+            length += sprintf(text + length, "%d", board[x][y]);
         text[length++] = '\n';
     }
     for (int i = 0; i < GAME_VALUE_COUNT; i++)
-        length += sprintf(text + length, "%d", *game_values[i]);
+        length += sprintf(text + length, "%d", values[i]);
     return length;
+}
+
+size_t game_text(char* text)
+{
+    int values[GAME_VALUE_COUNT];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        values[i] = *game_values[i];
+    return game_text_of(field, values, text);
+}
+
+int read_game_text(const char* text, size_t length, int board[9][9],
+                   int values[GAME_VALUE_COUNT])
+{
+    return parse_game(text, text + length, board, values);
 }
 
 // The most links a save's way may go through: more is taken for a loop.
@@ -476,7 +485,8 @@ static mode_t new_file_mode()
 }
 
 // The temporaries are "korvan.sav.tmp." and six letters or digits: no other file is ever taken
-// for one.
+// for one. Every file written beside the save (the kept game too) goes through one of these, so
+// that the start-up's sweep finds what any killed write left.
 static const char temporary_prefix[] = "korvan.sav.tmp.";
 enum { TEMPORARY_PREFIX_LENGTH = sizeof temporary_prefix - 1, TEMPORARY_LETTERS = 6 };
 static const char name_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -618,24 +628,88 @@ void sweep_temporaries()
         close(directory);
 }
 
+char* path_beside_save(const char* name)
+{
+    if (!save_path)
+        return NULL;
+    const char* slash = strrchr(save_path, '/');
+    size_t directory_length = slash ? size_t(slash - save_path) + 1 : 0;
+    char* path = static_cast<char*>(malloc(directory_length + strlen(name) + 1));
+    if (path) {
+        memcpy(path, save_path, directory_length);
+        strcpy(path + directory_length, name);
+    }
+    return path;
+}
+
+// What is done to the file of a path: called with the directory that the save's walk reached,
+// the file's name there and its status (st_mode 0: nothing stands there); 1 when done.
+typedef int (*File_action)(int directory, const char* name, const struct stat* status,
+                           const void* detail);
+
+// The walk to the file, then the action, as every change to the save or a file beside it is made.
+static int act_on_file(const char* path, File_action act, const void* detail)
+{
+    char* name = NULL;
+    struct stat status;
+    int directory = path ? open_save_directory(path, &name, &status) : -1;
+    int done = directory >= 0 && act(directory, name, &status, detail);
+    if (directory >= 0)
+        close(directory);
+    free(name);
+    return done;
+}
+
+struct Text {
+    const char* bytes;
+    size_t length;
+};
+
+static int replace_action(int directory, const char* name, const struct stat* status,
+                          const void* detail)
+{
+    const Text* text = static_cast<const Text*>(detail);
+    return replace_file(directory, name, status, text->bytes, text->length);
+}
+
+static int remove_action(int directory, const char* name, const struct stat* status, const void*)
+{
+    return status->st_mode == 0 || (S_ISREG(status->st_mode) && remove_in(directory, name) == 0);
+}
+
+static int set_aside_action(int directory, const char* name, const struct stat* status,
+                            const void* detail)
+{
+    const char* aside = static_cast<const char*>(detail);
+    return status->st_mode != 0 && strcmp(name, aside) != 0 &&
+           rename_in(directory, name, aside) == 0;
+}
+
+int write_file_safely(const char* path, const char* text, size_t length)
+{
+    Text bytes = {text, length};
+    return act_on_file(path, replace_action, &bytes);
+}
+
+int remove_file_safely(const char* path)
+{
+    return act_on_file(path, remove_action, NULL);
+}
+
+int set_file_aside(const char* path, const char* aside)
+{
+    return act_on_file(path, set_aside_action, aside);
+}
+
 int save()
 {
     char text[GAME_TEXT_SIZE];
-    size_t length = write_game(text);
+    size_t length = game_text(text);
     // Save writes only what load takes back: a value the file cannot carry fails the save.
     int board[9][9];
     int values[GAME_VALUE_COUNT];
-    int saved = 0;
-    if (save_path && parse_game(text, text + length, board, values)) {
-        char* name = NULL;
-        struct stat status;
-        int directory = open_save_directory(save_path, &name, &status);
-        saved = directory >= 0 && replace_file(directory, name, &status, text, length);
-        if (directory >= 0)
-            close(directory);
-        free(name);
-    }
-    if (!saved) {
+    if (!save_path || !parse_game(text, text + length, board, values) ||
+        !write_file_safely(save_path, text, length)) {
         printf("Failed!\n");
         return 0;
     }
@@ -660,20 +734,26 @@ static ssize_t read_all(int file, char* bytes, size_t size)
     return length;
 }
 
-int load()
+long read_plain_file(const char* path, char* text, size_t size)
 {
-    char text[128];
-    ssize_t length = -1;
+    long length = -1;
     // Only a plain file is read: a FIFO or device in its place is opened without waiting and
     // refused.
-    int file = save_path ? open(save_path, O_RDONLY | O_NONBLOCK) : -1;
+    int file = path ? open(path, O_RDONLY | O_NONBLOCK) : -1;
     struct stat status;
     if (file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode))
-        length = read_all(file, text, sizeof text);
+        length = read_all(file, text, size);
     if (file >= 0)
         close(file);
+    return length >= 0 && size_t(length) == size ? -1 : length;
+}
+
+int load()
+{
     // A file that fills the buffer is longer than any game save writes.
-    if (length < 0 || size_t(length) == sizeof text || !load_game(text, length)) {
+    char text[128];
+    long length = read_plain_file(save_path, text, sizeof text);
+    if (length < 0 || !load_game(text, length)) {
         printf("Failed!\n");
         return 0;
     }

@@ -81,6 +81,9 @@ static const struct {
     {"white_wins.png", {232, 232, 160}}, {"black_wins.png", {80, 0, 40}},
     {"level_1.png", {40, 80, 160}},    {"level_2.png", {80, 40, 160}},
     {"level_3.png", {160, 40, 80}},    {"exit_confirm.png", {24, 48, 72}},
+    // A desktop computer game's buttons for the mouse.
+    {"button_take_back.png", {48, 96, 144}}, {"button_hint.png", {144, 96, 48}},
+    {"button_menu.png", {96, 144, 48}},
 };
 
 Colour picture_colour(const std::string& name)
@@ -132,6 +135,8 @@ void write_picture_set(const std::string& start_directory)
             write_plain_png(dir, name, layout->place_size, layout->place_size);
         for (const char* name : {"white_wins.png", "black_wins.png"})
             write_plain_png(dir, name, layout->banner_w, layout->banner_h);
+        for (const char* name : {"button_take_back.png", "button_hint.png", "button_menu.png"})
+            write_plain_png(dir, name, layout->button_w, layout->button_h);
         write_plain_png(dir, "delete_text.png", layout->info_text_w, layout->info_text_h);
         write_plain_png(dir, "arrow.png", 10, 8);
         for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",

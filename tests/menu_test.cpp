@@ -546,8 +546,10 @@ TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
     }
 }
 
-TEST_F(MenuTest, InAComputerGameExitAsksFirstWhenTheGameHasChanged)
+// The console's question: the desktop keeps the game instead (resume_test.cpp).
+TEST_F(MenuTest, OnTheConsoleExitAsksFirstWhenAComputerGameHasChanged)
 {
+    keyboard_on = 0;
     computer_level = 2;
     new_game();
     start_history();
@@ -583,47 +585,42 @@ TEST_F(MenuTest, InAComputerGameExitAsksFirstWhenTheGameHasChanged)
                                                 "00000000\n00000000\n01000000\n30000000\n1880000");
     const struct {
         const char* behaviour;
+        int keyboard; // 0 on the console, 1 on the desktop
         int level;
         std::function<void()> before; // menu entries chosen before Exit Game
         std::function<void()> answer; // what follows the confirm of Exit Game
         const char* log;
     } cases[] = {
-        {"B leaves", 2, [] {}, [] { press({GP2X_BUTTON_B}); }, "Menu: Exit Game\n"},
-        {"Return leaves", 2, [] {}, [] { press_key(SDLK_RETURN); }, "Menu: Exit Game\n"},
-        {"the window's close button leaves at once", 2, [] {},
-         [] {
-             SDL_Event quit = {};
-             quit.type = SDL_QUIT;
-             SDL_PushEvent(&quit);
-         },
-         "Menu: Exit Game\n"},
-        {"saved, it leaves at once", 2,
+        {"B leaves", 0, 2, [] {}, [] { press({GP2X_BUTTON_B}); }, "Menu: Exit Game\n"},
+        {"on the desktop a changed game leaves at once", 1, 2, [] {}, [] {}, "Menu: Exit Game\n"},
+        {"saved, it leaves at once", 0, 2,
          [] {
              menu_position = 3;
              press({GP2X_BUTTON_START});
              menu();
          },
          [] {}, "Menu: Save Game: OK!\nMenu: Exit Game\n"},
-        {"loaded, it leaves at once", 2,
+        {"loaded, it leaves at once", 0, 2,
          [] {
              menu_position = 4;
              press({GP2X_BUTTON_START});
              menu();
          },
          [] {}, "Menu: Load Game: OK!\nMenu: Exit Game\n"},
-        {"a new game leaves at once", 2,
+        {"a new game leaves at once", 0, 2,
          [] {
              menu_position = 2;
              press({GP2X_BUTTON_START});
              menu();
          },
          [] {}, "Menu: New Game\nMenu: Exit Game\n"},
-        {"without the switch it leaves at once", 0, [] {}, [] {}, "Menu: Exit Game\n"},
+        {"without the switch it leaves at once", 0, 0, [] {}, [] {}, "Menu: Exit Game\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 freopen(log_path.c_str(), "w", stdout);
+                keyboard_on = c.keyboard;
                 computer_level = c.level;
                 c.before();
                 menu_position = 6;

@@ -2,8 +2,8 @@
 # computer_keys.sh: a game against the computer in a real window on a virtual X screen, played
 # with the keys of a computer game: H for a hint, Return to play it, Backspace to take back (a
 # move of this turn, then the computer's reply with white's move before it), the level changed in
-# the configuration menu, and Exit Game asking before it leaves a changed game (Escape stays,
-# Return leaves). Checks the log, the save file's bytes and the exit status.
+# the configuration menu, and Exit Game leaving a changed game at once, without a question: the
+# game is kept for the next start. Checks the log, the save file's bytes and the exit status.
 # Usage: computer_keys.sh RUN_DIRECTORY   (the directory that holds korvan and img/)
 set -euo pipefail
 
@@ -49,14 +49,11 @@ press Up             # exit
 press Return
 press Up 4           # Return to Game
 press Return
-echo "a changed game: Exit Game asks; Escape stays, Return leaves"
+echo "a changed game: Exit Game leaves at once"
 press h
 press Return
 press Escape
 press Down 5         # Exit Game
-press Return
-press Escape         # stay
-press Return         # Exit Game again
 timeout 10 xdotool key Return || fail "xdotool could not press Return"
 await_exit
 [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
@@ -76,11 +73,10 @@ Conf: Switch Mode to Singleplayer 3
 Conf: Exit
 Menu: Return to Game
 ($hint)
-Menu: Exit Game
-Menu: Stay in Game
 Menu: Exit Game$"
 [[ $log =~ $pattern ]] || fail "the log is not as expected"
 # The same position at the same level gives the same hint each time (the third is at level 3).
 [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the same position gave different hints"
 ! grep -q KORVAN_COMPUTER "$game_dir/korvan.err" || fail "the switch was refused"
-echo "A game against the computer played with hints, take-backs, a new level and the exit's question."
+[ -s "$game_dir/korvan.resume" ] || fail "the changed game was not kept"
+echo "A game against the computer played with hints, take-backs, a new level and kept at the exit."

@@ -83,7 +83,7 @@ find_window() {
 # game started there (with the caller's environment), found and waiting on its title.
 start_game_copy() {
     cp -R "$run_dir" "$game_dir"
-    rm -f "$game_dir/korvan.sav"
+    rm -f "$game_dir/korvan.sav" "$game_dir/korvan.resume" "$game_dir/korvan.resume.damaged"
     (cd "$game_dir" && exec ./korvan "$@" >korvan.log 2>korvan.err) &
     korvan_pid=$!
     find_window

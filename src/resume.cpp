@@ -1,0 +1,408 @@
+// resume.cpp: the computer game kept in its file when the desktop game is left, and put back.
+#include "resume.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game.h"
+#include "history.h"
+#include "layout.h"
+#include "marks.h"
+#include "menus.h"
+#include "output.h"
+#include "platform.h"
+#include "save.h"
+#include "settings.h"
+#include "window.h"
+
+const char* const kept_game_name = "korvan.resume";
+const char* const damaged_kept_game_name = "korvan.resume.damaged";
+
+// The file's first line; a file of another version is set aside as a damaged one is.
+static const char version_line[] = "Korvan kept game 1\n";
+static const char version_head[] = "Korvan kept game ";
+
+// Everything a kept game brings back, white's turns to take back too: after coming back, the
+// player takes back as before leaving. The turns' lines are checked as the file is read and
+// taken from its text once the game is put back.
+struct Kept_state {
+    int board[9][9];
+    int values[GAME_VALUE_COUNT];
+    int cursor_x, cursor_y;
+    int unit_x, unit_y;
+    int winner;
+    int marks[9][9];
+    int level, mode;
+    int layout, fullscreen;
+    int window_width, window_height;
+    int turn_count, turn_kept;
+    const char* turn_lines; // in the text read, up to its end
+    const char* text_end;
+};
+
+static Kept_state waiting; // read at start-up, put on the board after START
+static int game_waiting;
+static int game_on;
+
+// A turn's line: "turn ", the save's text of its game with spaces for line feeds, a line feed;
+// its values one or two characters each, as a save carries them.
+enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
+// Room for the kept text with the longest int in every place of the game, and every turn kept
+// (only turns a save could carry are written); one that long is refused.
+enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
+
+// The largest window side taken back; anything larger is no window a player left.
+enum { LARGEST_WINDOW_SIDE = 16384 };
+
+// The kept file is never the save: a link or another name of the player's that leads from one
+// to the other is neither written, removed nor set aside.
+static int is_the_save(const char* path)
+{
+    struct stat kept, saved;
+    return save_path && stat(path, &kept) == 0 && stat(save_path, &saved) == 0 &&
+           kept.st_dev == saved.st_dev && kept.st_ino == saved.st_ino;
+}
+
+int keeps_games()
+{
+    return KORVAN_KEYBOARD && keyboard_on && computer_level > 0;
+}
+
+void forget_kept_game()
+{
+    game_waiting = 0;
+    game_on = 0;
+}
+
+// A turn's line, or 0 for a game a save could not carry.
+static size_t turn_line(const int board[9][9], const int values[GAME_VALUE_COUNT], char* line)
+{
+    char text[GAME_TEXT_SIZE];
+    size_t length = game_text_of(board, values, text);
+    int checked_board[9][9], checked_values[GAME_VALUE_COUNT];
+    if (!read_game_text(text, length, checked_board, checked_values) ||
+        5 + length + 1 > TURN_LINE_SIZE)
+        return 0;
+    memcpy(line, "turn ", 5);
+    for (size_t i = 0; i < length; i++)
+        line[5 + i] = text[i] == '\n' ? ' ' : text[i];
+    line[5 + length] = '\n';
+    return 5 + length + 1;
+}
+
+// "turns COUNT KEPT", then each turn's line, oldest first. All of them or none: a turn a save
+// could not carry leaves nothing to take back.
+static size_t turns_text(char* text)
+{
+    int count = history_turn_count();
+    size_t length = sprintf(text, "turns %d %d\n", count, history_turn_kept());
+    for (int i = 0; i < count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        history_turn(i, board, values);
+        size_t line = turn_line(board, values, text + length);
+        if (!line)
+            return sprintf(text, "turns 0 0\n");
+        length += line;
+    }
+    return length;
+}
+
+// The kept game's text: the version line, the save's own text of the game and a line feed, then
+// one line for each of the rest.
+static size_t kept_text(char* text)
+{
+    size_t length = strlen(version_line);
+    memcpy(text, version_line, length);
+    length += game_text(text + length);
+    text[length++] = '\n';
+    length += sprintf(text + length, "cursor %d %d\nchosen %d %d\nwinner %d\nmarks", cursor_x,
+                      cursor_y, unit_x, unit_y, winner);
+    int marks[9][9];
+    computer_marks_of(marks);
+    for (int y = 1; y <= 8; y++) {
+        text[length++] = ' ';
+        for (int x = 1; x <= 8; x++)
+            text[length++] = char('0' + marks[x][y]);
+    }
+    int width, height;
+    window_size(&width, &height);
+    length += sprintf(text + length, "\nlevel %d\nmode %d\nlayout %d\nfullscreen %d\nwindow %d %d\n",
+                      computer_level, mode, screen_width, fullscreen, width, height);
+    return length + turns_text(text + length);
+}
+
+// Reading: each step moves past what it took and answers 0 when the text holds anything else.
+
+static int take_word(const char*& at, const char* end, const char* word)
+{
+    size_t length = strlen(word);
+    if (size_t(end - at) < length || memcmp(at, word, length) != 0)
+        return 0;
+    at += length;
+    return 1;
+}
+
+// A number of one to five digits, without leading zeros, from lowest to highest.
+static int take_number(const char*& at, const char* end, int lowest, int highest, int* value)
+{
+    const char* start = at;
+    int number = 0;
+    while (at < end && *at >= '0' && *at <= '9' && at - start < 5)
+        number = number * 10 + (*at++ - '0');
+    if (at == start || (*start == '0' && at - start > 1) || (at < end && *at >= '0' && *at <= '9'))
+        return 0;
+    *value = number;
+    return number >= lowest && number <= highest;
+}
+
+// "name" and its numbers, each after one space, and the line's end.
+static int take_line(const char*& at, const char* end, const char* name, int count,
+                     const int lowest[], const int highest[], int* values[])
+{
+    if (!take_word(at, end, name))
+        return 0;
+    for (int i = 0; i < count; i++)
+        if (!take_word(at, end, " ") || !take_number(at, end, lowest[i], highest[i], values[i]))
+            return 0;
+    return take_word(at, end, "\n");
+}
+
+static int take_one(const char*& at, const char* end, const char* name, int lowest, int highest,
+                    int* value)
+{
+    return take_line(at, end, name, 1, &lowest, &highest, &value);
+}
+
+static int take_square(const char*& at, const char* end, const char* name, int lowest, int* x,
+                       int* y)
+{
+    const int lowests[2] = {lowest, lowest}, highests[2] = {8, 8};
+    int* values[2] = {x, y};
+    return take_line(at, end, name, 2, lowests, highests, values);
+}
+
+// The computer's marks, row by row, each row after a space: only black squares carry one.
+static int take_marks(const char*& at, const char* end, int marks[9][9])
+{
+    if (!take_word(at, end, "marks"))
+        return 0;
+    for (int y = 1; y <= 8; y++) {
+        if (!take_word(at, end, " "))
+            return 0;
+        for (int x = 1; x <= 8; x++, at++) {
+            if (at >= end || *at < '0' || *at > '0' + MARK_TAKEN)
+                return 0;
+            marks[x][y] = *at - '0';
+            if (marks[x][y] != MARK_NONE && !is_black(x, y))
+                return 0;
+        }
+    }
+    return take_word(at, end, "\n");
+}
+
+// A turn's line, its game checked as load checks a save's.
+static int take_turn(const char*& at, const char* end, int board[9][9],
+                     int values[GAME_VALUE_COUNT])
+{
+    if (!take_word(at, end, "turn "))
+        return 0;
+    const char* feed = static_cast<const char*>(memchr(at, '\n', end - at));
+    // A space where the save has a line feed: none at the end, where the save allows one.
+    if (!feed || feed - at >= GAME_TEXT_SIZE || feed == at || feed[-1] == ' ')
+        return 0;
+    char text[GAME_TEXT_SIZE];
+    size_t length = feed - at;
+    for (size_t i = 0; i < length; i++)
+        text[i] = at[i] == ' ' ? '\n' : at[i];
+    at = feed + 1;
+    return read_game_text(text, length, board, values);
+}
+
+static int take_turns(const char*& at, const char* end, Kept_state* kept)
+{
+    const int lowest[2] = {0, 0}, highest[2] = {HISTORY_TURNS, 1};
+    int* counts[2] = {&kept->turn_count, &kept->turn_kept};
+    if (!take_line(at, end, "turns", 2, lowest, highest, counts))
+        return 0;
+    // The turn in play is kept only among kept turns.
+    if (kept->turn_kept && !kept->turn_count)
+        return 0;
+    kept->turn_lines = at;
+    kept->text_end = end;
+    for (int i = 0; i < kept->turn_count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        if (!take_turn(at, end, board, values))
+            return 0;
+    }
+    return 1;
+}
+
+// The game's text, as the save holds it, up to the line feed after its last value.
+static int take_game(const char*& at, const char* end, Kept_state* kept)
+{
+    const char* start = at;
+    for (int line = 0; line < 9; line++) {
+        const char* feed = static_cast<const char*>(memchr(at, '\n', end - at));
+        if (!feed)
+            return 0;
+        at = feed + 1;
+    }
+    return read_game_text(start, at - 1 - start, kept->board, kept->values);
+}
+
+// Checks the whole text before anything is taken from it: NULL when it is a kept game, otherwise
+// what is wrong with it.
+static const char* read_kept_text(const char* text, size_t length, Kept_state* kept)
+{
+    const char* at = text;
+    const char* end = text + length;
+    if (!take_word(at, end, version_line))
+        return take_word(at, end, version_head) ? "kept by another version" : "not a kept game";
+    const int no_lowest[2] = {0, 0};
+    const int window_highest[2] = {LARGEST_WINDOW_SIDE, LARGEST_WINDOW_SIDE};
+    int* window[2] = {&kept->window_width, &kept->window_height};
+    int readable =
+        take_game(at, end, kept) && take_square(at, end, "cursor", 1, &kept->cursor_x,
+                                                &kept->cursor_y) &&
+        take_square(at, end, "chosen", 0, &kept->unit_x, &kept->unit_y) &&
+        take_one(at, end, "winner", 0, 2, &kept->winner) && take_marks(at, end, kept->marks) &&
+        take_one(at, end, "level", 1, 3, &kept->level) && take_one(at, end, "mode", 1, 2, &kept->mode) &&
+        take_one(at, end, "layout", 320, 800, &kept->layout) &&
+        take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
+        take_line(at, end, "window", 2, no_lowest, window_highest, window) &&
+        take_turns(at, end, kept) && at == end;
+    if (!readable)
+        return "damaged";
+    // No chosen unit is (0, 0); a chosen one stands on a black square. The layout is one of two,
+    // and a window has both sides or neither (the layout's own).
+    int nothing_chosen = kept->unit_x == 0 && kept->unit_y == 0;
+    if ((!nothing_chosen && (kept->unit_x == 0 || kept->unit_y == 0 ||
+                             !is_black(kept->unit_x, kept->unit_y))) ||
+        (kept->layout != 320 && kept->layout != 800) ||
+        ((kept->window_width == 0) != (kept->window_height == 0)))
+        return "damaged";
+    return NULL;
+}
+
+void read_kept_game()
+{
+    game_waiting = 0;
+    if (!keeps_games())
+        return;
+    char* path = path_beside_save(kept_game_name);
+    struct stat status;
+    if (!path || (lstat(path, &status) != 0 && errno == ENOENT)) {
+        free(path);
+        return;
+    }
+    static char text[KEPT_TEXT_SIZE];
+    long length = read_plain_file(path, text, sizeof text);
+    const char* wrong =
+        length < 0 ? "unreadable or too long" : read_kept_text(text, length, &waiting);
+    if (wrong) {
+        // Set aside, the file is there for the player to look at, and the next leaving writes
+        // afresh; the save is never touched.
+        int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
+        fprintf(stderr,
+                "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game "
+                "starts\n",
+                path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
+        free(path);
+        return;
+    }
+    free(path);
+    game_waiting = 1;
+    // The kept level wins over the switch's; the layout over the command line, where its
+    // pictures are: a start directory without them keeps the layout the command line chose.
+    computer_level = waiting.level;
+    int chosen_width = screen_width;
+    if (waiting.layout == 800)
+        start_in_large_layout();
+    else
+        screen_width = 0;
+    if (access(next_picture_directory(), X_OK) != 0)
+        screen_width = chosen_width;
+    start_window_size(waiting.window_width, waiting.window_height);
+}
+
+void restore_kept_display()
+{
+    if (game_waiting && waiting.fullscreen == 1 && toggle_fullscreen())
+        fullscreen = 1;
+}
+
+int resume_kept_game()
+{
+    game_on = 1;
+    if (!game_waiting)
+        return 0;
+    game_waiting = 0;
+    put_game(waiting.board, waiting.values);
+    set_mode(waiting.mode);
+    computer_level = waiting.level;
+    place_cursor(waiting.cursor_x, waiting.cursor_y);
+    unit_x = waiting.unit_x;
+    unit_y = waiting.unit_y;
+    set_winner(waiting.winner);
+    put_computer_marks(waiting.marks);
+    // Where white's chosen unit may go is marked again, as its choice marked it.
+    Mark_changes changes;
+    if (player == 1 && mode == 1 && unit_x != 0)
+        mark_reachable(unit_x, unit_y, &changes);
+    start_resumed_history(waiting.turn_kept);
+    const char* turn = waiting.turn_lines;
+    for (int i = 0; i < waiting.turn_count; i++) {
+        int board[9][9], values[GAME_VALUE_COUNT];
+        take_turn(turn, waiting.text_end, board, values);
+        add_history_turn(board, values);
+    }
+    // The first menu opens on Return to Game, as after the title; an ended game's offers New
+    // Game, as at its end.
+    menu_position = 1;
+    offer_new_game(winner != 0);
+    draw_field();
+    if (unit_x != 0 && (unit_x != cursor_x || unit_y != cursor_y))
+        draw_cursor(unit_x, unit_y, 2);
+    printf("Game: Resumed\n");
+    output(winner ? "Welcome back: here is your last game, as it ended."
+                  : "Welcome back: your game goes on.");
+    show_game_state();
+    return 1;
+}
+
+int keep_for_next_start()
+{
+    if (!keeps_games() || !game_on)
+        return 1;
+    char* path = path_beside_save(kept_game_name);
+    int done;
+    if (game_worth_keeping()) {
+        static char text[KEPT_TEXT_SIZE];
+        size_t length = kept_text(text);
+        // Only what the next start takes back is written, as the save does.
+        Kept_state check;
+        done = path && !is_the_save(path) && !read_kept_text(text, length, &check) &&
+               write_file_safely(path, text, length);
+        if (!done)
+            fprintf(stderr, "Korvan: the game could not be kept in %s\n",
+                    path ? path : kept_game_name);
+    } else {
+        // The game is in the save, or a fresh one: a file kept before would bring back an older.
+        done = path && !is_the_save(path) && remove_file_safely(path);
+        if (!done)
+            fprintf(stderr, "Korvan: the kept game %s could not be removed\n",
+                    path ? path : kept_game_name);
+    }
+    free(path);
+    return done;
+}
+
+void leave_game()
+{
+    keep_for_next_start();
+    nexit();
+}

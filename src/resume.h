@@ -1,0 +1,32 @@
+// resume.h: the computer game kept when the desktop game is left, and put back at its next start.
+#pragma once
+
+// The kept game's file, beside the save, and where a damaged one is set aside.
+extern const char* const kept_game_name;
+extern const char* const damaged_kept_game_name;
+
+// 1 when leaving keeps the game: desktop builds with the computer's switch on, two players
+// chosen within them too. The console's build and desktop games without the switch keep nothing.
+int keeps_games();
+
+// Start-up, before the layout is installed: reads the kept game, if there is one. Its level, its
+// layout and its window's size count from now on; a file that cannot be read is named on standard
+// error in one line, set aside as damaged_kept_game_name, and nothing of it is taken.
+void read_kept_game();
+// Once the layout is installed: full-screen, when the kept game had it.
+void restore_kept_display();
+// After the title's START, with a new game set up: from now on a game is on, to be kept when the
+// game is left. Returns 1 when the kept game is back on the board where it was left, drawn whole,
+// with the status line saying so; 0 when there was none, and the new game stays.
+int resume_kept_game();
+
+// Writes the game to its file when leaving would lose it (see game_worth_keeping), otherwise
+// removes a kept file that is stale now. Nothing before a game is on, nor where games are not
+// kept. 1 when done, 0 (said on standard error) when the file could not be written or removed.
+int keep_for_next_start();
+// Every way out of the game: the window's close button, Ctrl+C, SIGTERM and Exit Game. The game
+// kept, then the exit to the launcher.
+void leave_game() __attribute__((noreturn));
+
+// As the process starts: no game on, none read.
+void forget_kept_game();

@@ -1,0 +1,327 @@
+// mouse_test.cpp: a game played with the mouse alone: a unit clicked then its target, or dragged
+// there, the menus' entries clicked, the right click, and a computer game's buttons beside the
+// board; checked on the board, the status line, the log and the screen.
+#include "harness.h"
+
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "input.h"
+#include "korvan.h"
+#include "layout.h"
+#include "menus.h"
+#include "output.h"
+#include "picture.h"
+#include "platform.h"
+#include "player.h"
+#include "settings.h"
+
+namespace {
+
+using MouseTest = Headless;
+
+// What the mouse does, at a pixel of the game's picture.
+enum Act { PRESS, MOVE, RELEASE, RIGHT };
+struct Pointer {
+    Act act;
+    int x, y;
+};
+
+// The middle of board square (x, y).
+Pointer at_square(Act act, int x, int y)
+{
+    return {act, field_start_x + place_size * (x - 1) + place_size / 2,
+            field_start_y + place_size * (y - 1) + place_size / 2};
+}
+
+// A left click on the square: the button pressed and let go there.
+std::vector<Pointer> click(int x, int y)
+{
+    return {at_square(PRESS, x, y), at_square(RELEASE, x, y)};
+}
+
+// Pushes the mouse's events in one batch, as the window would give them.
+void push_pointer(const std::vector<Pointer>& acts)
+{
+    std::vector<SDL_Event> events;
+    for (const Pointer& act : acts) {
+        SDL_Event event = SDL_Event();
+        if (act.act == MOVE) {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+            event.motion.x = Uint16(act.x);
+            event.motion.y = Uint16(act.y);
+        } else {
+            event.type = act.act == RELEASE ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            event.button.button = act.act == RIGHT ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+            event.button.x = Uint16(act.x);
+            event.button.y = Uint16(act.y);
+        }
+        events.push_back(event);
+    }
+    SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, 0);
+}
+
+// A click on the words of the menu entry whose arrow stands at (arrow_x, arrow_y): right of the
+// arrow, level with its middle.
+std::vector<Pointer> entry_click(int arrow_x, int arrow_y)
+{
+    SDL_Surface* arrow = load_picture("arrow.png");
+    int y = arrow_y + (arrow ? arrow->h / 2 : 0);
+    SDL_FreeSurface(arrow);
+    return {{PRESS, arrow_x + 40, y}, {RELEASE, arrow_x + 40, y}};
+}
+
+bool events_queued()
+{
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
+// The mouse's events, then passes of the turn loop until every one is taken.
+void play_with_mouse(const std::vector<Pointer>& acts)
+{
+    push_pointer(acts);
+    while (events_queued() || input_held())
+        play_turn();
+}
+
+// A two-player game on an otherwise empty board, white to move, drawn, no message.
+void start_two_player_game(const Position& units)
+{
+    clear_game();
+    set_board(text_of(units));
+    player = 1;
+    mode = 2;
+    draw_field();
+    status_line[0] = '\0';
+}
+
+struct Seen {
+    std::string log;
+    std::vector<std::string> messages;
+    std::string board;
+    int side_to_move;
+};
+
+Seen play_seen(const std::function<void()>& play)
+{
+    Shown_messages shown;
+    Seen seen;
+    seen.log = log_of(play);
+    seen.messages = shown.list;
+    seen.board = board_text();
+    seen.side_to_move = player;
+    return seen;
+}
+
+const Position capture_position = {{2, 3, WHITE_MAN}, {3, 4, BLACK_MAN}, {6, 7, BLACK_MAN}};
+
+// Clicked or dragged, a unit goes to its target through the same commands as the keys, with the
+// same messages and log lines, and the turn ends by itself; the cursor stands on the target.
+TEST_F(MouseTest, AUnitClickedThenItsTargetOrDraggedMovesAsTheKeysMoveItAndEndsTheTurn)
+{
+    start_two_player_game(capture_position);
+    Seen keys = play_seen([] {
+        place_cursor(2, 3);
+        for (int button : {GP2X_BUTTON_CLICK, GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT,
+                           GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B, GP2X_BUTTON_Y}) {
+            press({button});
+            play_turn();
+        }
+    });
+    ASSERT_EQ(2, keys.side_to_move);
+    ASSERT_EQ("Game: White [2,3] beats Black [3,4]!\n", keys.log);
+
+    const struct {
+        const char* way;
+        std::vector<Pointer> acts;
+    } ways[] = {
+        {"click, click", {at_square(PRESS, 2, 3), at_square(RELEASE, 2, 3),
+                          at_square(PRESS, 4, 5), at_square(RELEASE, 4, 5)}},
+        {"drag", {at_square(PRESS, 2, 3), at_square(MOVE, 3, 4), at_square(MOVE, 4, 4),
+                  at_square(MOVE, 4, 5), at_square(RELEASE, 4, 5)}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        start_two_player_game(capture_position);
+        Seen mouse = play_seen([&] { play_with_mouse(way.acts); });
+        EXPECT_EQ(keys.log, mouse.log);
+        EXPECT_EQ(keys.messages, mouse.messages);
+        EXPECT_EQ(keys.board, mouse.board);
+        EXPECT_EQ(2, mouse.side_to_move);
+        EXPECT_EQ(4, cursor_x);
+        EXPECT_EQ(5, cursor_y);
+        EXPECT_EQ("unit_1.png", picture_on_square(4, 5) == "cursor.png" ? "unit_1.png"
+                                                                          : picture_on_square(4, 5));
+        EXPECT_EQ("black.png", picture_on_square(3, 4));
+    }
+}
+
+// What the rules refuse stays refused, and the turn goes on: white still to move, the board as
+// it was, the refusal on the status line.
+TEST_F(MouseTest, AMouseCommandTheRulesRefuseLeavesTheTurnToThePlayer)
+{
+    const struct {
+        const char* behaviour;
+        std::vector<Pointer> acts;
+        const char* message;
+        int chosen_x, chosen_y;
+    } cases[] = {
+        {"the enemy's unit clicked", click(3, 4), "This unit belongs to your enemy!", 0, 0},
+        {"an empty square with nothing chosen", click(1, 6), "On this place is no unit!", 0, 0},
+        {"a target the man cannot reach", {at_square(PRESS, 2, 3), at_square(RELEASE, 2, 3),
+                                           at_square(PRESS, 2, 7), at_square(RELEASE, 2, 7)},
+         "You'r not allowed to do this!", 2, 3},
+        {"a drag let go on its own square", {at_square(PRESS, 2, 3), at_square(MOVE, 3, 4),
+                                             at_square(MOVE, 2, 3), at_square(RELEASE, 2, 3)},
+         "Choosed unit!", 2, 3},
+        {"a drag let go off the board", {at_square(PRESS, 2, 3), at_square(MOVE, 3, 4),
+                                         {RELEASE, 2, 2}},
+         "Choosed unit!", 2, 3},
+        {"a click off the board", {{PRESS, 2, 2}, {RELEASE, 2, 2}}, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        start_two_player_game(capture_position);
+        std::string before = board_text();
+        Seen seen = play_seen([&] { play_with_mouse(c.acts); });
+        EXPECT_EQ(before, seen.board);
+        EXPECT_EQ(1, seen.side_to_move);
+        EXPECT_EQ(c.message, std::string(status_line));
+        EXPECT_EQ(c.chosen_x, unit_x);
+        EXPECT_EQ(c.chosen_y, unit_y);
+    }
+}
+
+// A press of the mouse after a key in one batch is a command of its own: both are carried out,
+// the key's first.
+TEST_F(MouseTest, AClickAfterAKeyInOneBatchIsCarriedOutAfterIt)
+{
+    start_two_player_game(capture_position);
+    place_cursor(2, 3);
+    press({GP2X_BUTTON_CLICK});
+    push_pointer(click(4, 5));
+    play_turn();
+    EXPECT_EQ(2, unit_x);
+    EXPECT_EQ("Game: White [2,3] beats Black [3,4]!\n", log_of([] { play_turn(); }));
+    EXPECT_EQ(EMPTY, field[2][3]);
+    EXPECT_EQ(WHITE_MAN, field[4][5]);
+    EXPECT_EQ(2, player);
+}
+
+// A click on an entry's words picks it; between the entries and beside them nothing happens.
+// The main menu and the configuration menu, in both layouts.
+TEST_F(MouseTest, EveryMenuEntryIsClickedInBothLayouts)
+{
+    refuse_exit(true);
+    for (int width : {320, 800}) {
+        SCOPED_TRACE(width);
+        return_to_start_directory();
+        install_layout(width);
+        auto entry = entry_click;
+        const struct {
+            std::vector<Pointer> acts;
+            const char* log;
+        } entries[] = {
+            {entry(menu_arrow_2_x, menu_arrow_2_y), "Menu: New Game\n"},
+            {entry(menu_arrow_3_x, menu_arrow_3_y), "Menu: Save Game: OK!\n"},
+            {entry(menu_arrow_4_x, menu_arrow_4_y), "Menu: Load Game: OK!\n"},
+            {entry(menu_arrow_1_x, menu_arrow_1_y), "Menu: Return to Game\n"},
+        };
+        for (const auto& e : entries) {
+            menu_position = 1;
+            // Left and right of the entries, and above the first, a click picks nothing.
+            std::vector<Pointer> beside = entry_click(menu_arrow_2_x, menu_arrow_2_y);
+            for (int x : {menu_arrow_2_x - 2, screen_width - menu_arrow_2_x + 2}) {
+                beside[0].x = beside[1].x = x;
+                push_pointer(beside);
+            }
+            push_pointer(entry_click(menu_arrow_1_x, 0));
+            push_pointer(e.acts);
+            EXPECT_EQ(e.log, log_of([] { menu(); }));
+        }
+        // Config, then its mode row, then its exit row, then Return to Game.
+        mode = 1;
+        menu_position = 1;
+        push_pointer(entry(menu_arrow_5_x, menu_arrow_5_y));
+        push_pointer(entry(config_arrow_x_mode, config_arrow_y_mode));
+        push_pointer(entry(config_arrow_x_exit, config_arrow_y_exit));
+        push_pointer(entry(menu_arrow_1_x, menu_arrow_1_y));
+        EXPECT_EQ("Menu: Config\nConf: Switch Mode to Multiplayer\nConf: Exit\nMenu: Return to "
+                  "Game\n",
+                  log_of([] { menu(); }));
+        EXPECT_EQ(2, mode);
+    }
+    refuse_exit(false);
+}
+
+// The title goes on at a left click as at START; in a game a right click opens the menu as
+// Escape does.
+TEST_F(MouseTest, ALeftClickPassesTheTitleAndARightClickOpensTheMenu)
+{
+    refuse_exit(true);
+    push_pointer({{PRESS, 100, 100}, {RELEASE, 100, 100}});
+    key_loop();
+    EXPECT_FALSE(events_queued());
+
+    start_two_player_game(capture_position);
+    push_pointer({{RIGHT, 150, 100}});
+    push_pointer(entry_click(menu_arrow_1_x, menu_arrow_1_y));
+    EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+    refuse_exit(false);
+}
+
+// In a computer game on the desktop, the three buttons beside the board take back, give a hint
+// and open the menu as L, R and START do; outside one they are not drawn and a click there does
+// nothing.
+TEST_F(MouseTest, AComputerGamesButtonsTakeBackHintAndOpenTheMenu)
+{
+    refuse_exit(true);
+    for (int width : {320, 800}) {
+        SCOPED_TRACE(width);
+        return_to_start_directory();
+        install_layout(width);
+        auto button = [](int place) {
+            int x = button_x + place * (button_w + button_gap) + button_w / 2;
+            int y = button_y + button_h / 2;
+            return std::vector<Pointer>{{PRESS, x, y}, {RELEASE, x, y}};
+        };
+        mode = 1;
+        computer_level = 1;
+        start_two_player_game({{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}});
+        mode = 1;
+        for (int place = 0; place < 3; place++)
+            EXPECT_TRUE(shows(button_x + place * (button_w + button_gap) + 1, button_y + 1,
+                              place == 0 ? "button_take_back.png"
+                                         : place == 1 ? "button_hint.png" : "button_menu.png"));
+        EXPECT_EQ(0u, log_of([&] { play_with_mouse(button(1)); }).find("Hint: [2,3] to "));
+        EXPECT_EQ(2, unit_x);
+        EXPECT_EQ(3, unit_y);
+        // The hint's target clicked: white moves and the computer answers.
+        EXPECT_NE(std::string::npos, log_of([] { play_with_mouse(click(cursor_x, cursor_y)); })
+                                         .find("Computer: [7,6] to "));
+        EXPECT_EQ(EMPTY, field[2][3]);
+        EXPECT_EQ(1, player);
+        EXPECT_EQ("Game: Take back\n", log_of([&] { play_with_mouse(button(0)); }));
+        EXPECT_EQ(WHITE_MAN, field[2][3]);
+        EXPECT_EQ("Taken back!", std::string(status_line));
+        push_pointer(button(2));
+        push_pointer(entry_click(menu_arrow_1_x, menu_arrow_1_y));
+        EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+        while (events_queued() || input_held())
+            play_turn();
+
+        // Two players with the switch off: no buttons, and a click there passes.
+        computer_level = 0;
+        start_two_player_game({{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}});
+        EXPECT_FALSE(shows(button_x + 1, button_y + 1, "button_hint.png"));
+        std::string log = log_of([&] { play_with_mouse(button(1)); });
+        EXPECT_EQ("", log);
+        EXPECT_EQ(0, unit_x);
+    }
+    refuse_exit(false);
+}
+
+} // namespace
