@@ -202,9 +202,10 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     if (!fresh)
         return NULL;
     if (start_width > 0 && start_height > 0) {
+        // A kept size that is the layout's own follows the layout as before.
         windowed_width = start_width;
         windowed_height = start_height;
-        sized_by_player = 1;
+        sized_by_player = start_width != width || start_height != height;
         start_width = start_height = 0;
     } else if (!sized_by_player || windowed_width < 1) {
         windowed_width = width;
