@@ -374,7 +374,13 @@ int wait_for_event(SDL_Event* event)
             long wait;
             if (repeat_due(event, &wait))
                 break;
-            // Only a held arrow wakes the sleep before the connection does.
+            // A part of the picture whose presentation waits for a frame is presented by the
+            // next look at the queue.
+            long presentation = window_present_wait();
+            if (presentation >= 0 && (wait < 0 || presentation < wait))
+                wait = presentation;
+            // Only a held arrow or a waiting presentation wakes the sleep before the connection
+            // does.
             struct timespec timeout;
             timeout.tv_sec = wait / 1000;
             timeout.tv_nsec = (wait % 1000) * 1000000L;

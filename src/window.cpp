@@ -73,6 +73,13 @@ static int exposed;                          // the window must be shown whole a
 // The picture again in 32-bit pixels, brought up to date where it changed before each scaling:
 // pixman smooths from these some eight times as fast as from the picture's own 16 bits.
 static pixman_image_t* staging;
+// sdl12-compat shows a part of the window at its next frame, when the queue is next looked at or
+// the window next changes: when that part was shown while its frame may still wait (0 for none).
+static int presents_later;
+static Uint32 shown_at;
+// sdl12-compat's frame lasts a display's refresh: the queue is looked at once a 60 Hz frame has
+// passed, and again once a 30 Hz one has, for the slowest displays.
+enum { FRAME_60_HZ = 17, FRAME_30_HZ = 34 };
 
 // The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
 static int mask_bits(Uint32 mask)
@@ -186,6 +193,7 @@ static void know_the_display()
     scaling_known = 1;
     char driver[32];
     scaling = SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "x11") == 0;
+    presents_later = SDL_Linked_Version()->patch >= 50;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (scaling && info) {
         desktop_width = info->current_w;
@@ -282,6 +290,33 @@ int toggle_fullscreen()
     return toggled;
 }
 
+#if KORVAN_KEYBOARD
+// Shows the window's rectangle. On sdl12-compat a second change, of one of its pixels, presents
+// it at once when a frame has passed since the last; otherwise at the frame, which the wait for
+// a key makes sure of (window_present_wait).
+static void update_window(int x, int y, int w, int h)
+{
+    SDL_UpdateRect(window, x, y, w, h);
+    if (!presents_later)
+        return;
+    SDL_UpdateRect(window, x, y, 1, 1);
+    shown_at = SDL_GetTicks() | 1;
+}
+#endif
+
+int window_present_wait()
+{
+#if KORVAN_KEYBOARD
+    if (shown_at) {
+        int since = int(SDL_GetTicks() - shown_at);
+        if (since < FRAME_60_HZ)
+            return FRAME_60_HZ - since;
+        return since < FRAME_30_HZ ? FRAME_30_HZ - since : 0;
+    }
+#endif
+    return -1;
+}
+
 void present_picture(const SDL_Rect* changed)
 {
     if (!window)
@@ -309,7 +344,7 @@ void present_picture(const SDL_Rect* changed)
             return;
         copy_to_staging(changed->x, changed->y, changed->w, changed->h);
         scale_into_window(x0, y0, x1, y1);
-        SDL_UpdateRect(window, x0, y0, x1 - x0, y1 - y0);
+        update_window(x0, y0, x1 - x0, y1 - y0);
         return;
     }
 #else
@@ -344,6 +379,9 @@ int take_window_event(const SDL_Event* event)
 void settle_window()
 {
 #if KORVAN_KEYBOARD
+    // The queue was just looked at: a frame that was due has been presented.
+    if (window_present_wait() == 0)
+        shown_at = 0;
     if (!scaling || !window)
         return;
     if (resize_width > 0 && resize_height > 0 &&

@@ -26,6 +26,9 @@ void present_picture(const SDL_Rect* changed);
 int take_window_event(const SDL_Event* event);
 // Does what the window events taken asked for: called once the queue holds no more.
 void settle_window();
+// The milliseconds until the queue must be looked at again, for a part of the picture shown
+// whose presentation waits for the next frame (sdl12-compat); -1 when none waits.
+int window_present_wait();
 
 // A point of the window, (*x, *y), becomes the pixel of the game's picture it shows: 1, or 0
 // when it falls outside the picture (in a bar beside it, or off the window).
