@@ -81,7 +81,7 @@ static Uint32 shown_at;
 // passed, and again once a 30 Hz one has, for the slowest displays.
 enum { FRAME_60_HZ = 17, FRAME_30_HZ = 34 };
 
-// The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
+// The bits of a colour mask.
 static int mask_bits(Uint32 mask)
 {
     int bits = 0;
@@ -90,6 +90,7 @@ static int mask_bits(Uint32 mask)
     return bits;
 }
 
+// The pixman format of an SDL surface's pixels, from its masks; 0 for one pixman cannot draw.
 static pixman_format_code_t pixel_format(const SDL_PixelFormat* format)
 {
     int type = format->Rmask > format->Bmask ? PIXMAN_TYPE_ARGB : PIXMAN_TYPE_ABGR;
