@@ -41,6 +41,13 @@ static void draw_one_square()
     draw_place(2, 3);
 }
 
+// The whole board shown again from the picture, as an exposure or a resize shows it.
+static void show_whole_picture()
+{
+    SDL_Rect all = {0, 0, Uint16(screen->w), Uint16(screen->h)};
+    present_picture(&all);
+}
+
 int scaled_window(const char* start_directory, int runs)
 {
     // The child's video is X's, the screen its parent started.
@@ -71,6 +78,7 @@ int scaled_window(const char* start_directory, int runs)
     draw_field();
     print_times("place_full_screen", runs, draw_one_square);
     print_times("field_full_screen", runs < 30 ? runs : 30, draw_field);
+    print_times("shown_full_screen", runs < 30 ? runs : 30, show_whole_picture);
     // The title's wait, the picture scaled over the whole screen, until the parent ends it.
     fprintf(report, "waiting\n");
     fflush(report);
@@ -193,7 +201,7 @@ void measure_scaled_window(const std::string& start_directory)
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
 
-    std::vector<double> place_window, field_window, place_full, field_full;
+    std::vector<double> place_window, field_window, place_full, field_full, shown_full;
     std::string driver, full_size;
     for (const std::string& text : lines) {
         if (text.compare(0, 13, "place_window ") == 0)
@@ -204,6 +212,8 @@ void measure_scaled_window(const std::string& start_directory)
             place_full = times_of(text);
         else if (text.compare(0, 18, "field_full_screen ") == 0)
             field_full = times_of(text);
+        else if (text.compare(0, 18, "shown_full_screen ") == 0)
+            shown_full = times_of(text);
         else if (text.compare(0, 7, "driver ") == 0)
             driver = text.substr(7);
         else if (text.compare(0, 12, "full_screen ") == 0)
@@ -227,6 +237,12 @@ void measure_scaled_window(const std::string& start_directory)
                     spread(field_full, show_ms), "800 × 600 window: " + show_ms(field_window_ms),
                     format("%.2fx", field_ms / field_window_ms), "< 16.7 ms (a frame at 60 Hz)",
                     field_ms < 16.7 ? "met" : "MISSED"});
+    if (!shown_full.empty()) {
+        double shown_ms = median(shown_full);
+        rows.push_back({"scaled window (X): the whole board shown again, full-screen 3840 × 2160",
+                        show_ms(shown_ms), spread(shown_full, show_ms), "—", "—",
+                        "< 16.7 ms (a frame at 60 Hz)", shown_ms < 16.7 ? "met" : "MISSED"});
+    }
     if (waiting_percent >= 0)
         rows.push_back({"scaled window (X): waiting on the title, full-screen 3840 × 2160",
                         show_percent(waiting_percent), "— (1 run)", "—", "—", "0.00 %",

@@ -80,6 +80,17 @@ pixel_of_square() {
     square_middle "$1" "$2"
     "$x_probe" pixel "$window" $point
 }
+# shows_like X1 Y1 X2 Y2: the middles of the two squares show the same colour; in a window scaled
+# by a fraction, smoothed from neighbouring pixels, within a few steps of each channel.
+shows_like() {
+    local a b
+    read -r -a a <<<"$(pixel_of_square "$1" "$2")"
+    read -r -a b <<<"$(pixel_of_square "$3" "$4")"
+    local i
+    for i in 0 1 2; do
+        ((a[i] - b[i] <= 12 && b[i] - a[i] <= 12)) || return 1
+    done
+}
 
 play() {
     large=$1
@@ -114,8 +125,8 @@ play() {
     click_square 2 3
     click_square 3 4
     expect "Computer: [7,6] to [6,5]"
-    [ "$(pixel_of_square 3 4)" = "$(pixel_of_square 4 1)" ] || fail "(3,4) does not show a white man"
-    [ "$(pixel_of_square 2 3)" = "$(pixel_of_square 1 4)" ] || fail "(2,3) does not show an empty square"
+    shows_like 3 4 4 1 || fail "(3,4) does not show a white man"
+    shows_like 2 3 1 4 || fail "(2,3) does not show an empty square"
 
     echo "a hint, a drag, taken back"
     click_button 1
@@ -127,10 +138,10 @@ play() {
     square_middle 7 4
     mouse mousemove --window "$window" $point mouseup 1
     expect "Computer: [8,7] to [7,6]"
-    [ "$(pixel_of_square 7 4)" = "$(pixel_of_square 4 1)" ] || fail "the dragged man is not on (7,4)"
+    shows_like 7 4 4 1 || fail "the dragged man is not on (7,4)"
     click_button 0
     expect "Game: Take back"
-    [ "$(pixel_of_square 6 3)" = "$(pixel_of_square 4 1)" ] || fail "the man is not back on (6,3)"
+    shows_like 6 3 4 1 || fail "the man is not back on (6,3)"
 
     echo "a right click opens the menu: save; the menu button, Exit Game"
     to_window $((picture_w / 2)) $((picture_h / 2))
