@@ -5,7 +5,6 @@
 
 #include "layout.h"
 #include "platform.h"
-#include "resume.h"
 #include "settings.h"
 
 // A press of the pointer that came after a command letter in the same batch waits here to be the
@@ -53,7 +52,7 @@ static int next_press(int pending, int* button)
                 continue;
         }
         if (asks_to_quit(&event))
-            leave_game();
+            go_out();
         *button = pressed_button(&event);
         if (*button >= 0)
             return 1;

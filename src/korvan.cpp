@@ -87,6 +87,8 @@ void start_up(int argument_count)
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
+    // Every way out keeps a computer game on the desktop.
+    set_way_out(leave_game);
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
     read_kept_game();

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "picture.h"
 #include "window.h"
 
 // The layout globals, zero until the first switch.
@@ -15,6 +14,7 @@ LAYOUT_VALUES(LAYOUT_GLOBAL)
 #undef LAYOUT_GLOBAL
 
 SDL_Surface* screen;
+int layouts_installed;
 TTF_Font* font;
 TTF_Font* panel_font;
 
@@ -48,6 +48,7 @@ static TTF_Font* reopened_font(TTF_Font* open, int size)
 // Stores the table, enters the picture directory, opens the video mode and the font.
 static void install_layout(int large)
 {
+    layouts_installed++;
     store_values(large ? large_layout_values : small_layout_values);
     enter_directory(picture_directory(large));
     screen = open_screen(screen_width, screen_height, screen_depth);
@@ -70,8 +71,6 @@ void start_in_large_layout()
 void switch_resolution()
 {
     int had_screen = screen != NULL;
-    // The pictures found too large were this layout's: the next one's are looked at afresh.
-    forget_oversized_pictures();
     install_layout(screen_width == 320);
     if (screen)
         return;

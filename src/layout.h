@@ -12,6 +12,9 @@
 LAYOUT_VALUES(LAYOUT_GLOBAL)
 #undef LAYOUT_GLOBAL
 extern SDL_Surface* screen;
+// How many layouts have been installed: what was found out about the pictures of one holds until
+// this changes.
+extern int layouts_installed;
 extern TTF_Font* font;
 // The font of a computer game's state beside the board, at panel_font_size.
 extern TTF_Font* panel_font;

@@ -10,7 +10,6 @@
 #include "marks.h"
 #include "output.h"
 #include "platform.h"
-#include "resume.h"
 #include "save.h"
 #include "settings.h"
 #include "window.h"
@@ -22,6 +21,11 @@ static int new_game_offered;
 void offer_new_game(int on)
 {
     new_game_offered = on;
+}
+
+int keeps_games()
+{
+    return KORVAN_KEYBOARD && keyboard_on && computer_level > 0;
 }
 
 void forget_menus()
@@ -160,7 +164,7 @@ void menu()
             }
             SDL_FreeSurface(menu_picture);
             SDL_FreeSurface(arrow);
-            leave_game();
+            go_out();
         }
         draw_field();
         if (failure)

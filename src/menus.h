@@ -7,6 +7,11 @@ extern int menu_position;
 // 1 while the configuration menu has the display in full-screen.
 extern int fullscreen;
 
+// 1 when leaving keeps the game (go_out, platform.h), so that Exit Game asks nothing: desktop
+// builds with the computer's switch on, two players chosen within them too. The console's build
+// and desktop games without the switch keep nothing, and a changed computer game asks first.
+int keeps_games();
+
 // The main menu after the title, on its first entry.
 void first_menu();
 

@@ -95,11 +95,13 @@ SDL_Surface* read_picture(SDL_RWops* file)
 
 // The pictures of this layout found larger than its screen, by name: a picture of the player's
 // art that will not fit is found out once from its header and never read again in this layout.
+// The list belongs to the layout it was found in: the next one installed starts it afresh.
 enum { OVERSIZED_MAX = 64 };
 static char* oversized[OVERSIZED_MAX];
 static int oversized_count;
+static int oversized_layout;
 
-void forget_oversized_pictures()
+static void forget_oversized_pictures()
 {
     for (int i = 0; i < oversized_count; i++)
         free(oversized[i]);
@@ -108,6 +110,10 @@ void forget_oversized_pictures()
 
 static int is_oversized(const char* name)
 {
+    if (oversized_layout != layouts_installed) {
+        forget_oversized_pictures();
+        oversized_layout = layouts_installed;
+    }
     for (int i = 0; i < oversized_count; i++)
         if (strcmp(oversized[i], name) == 0)
             return 1;

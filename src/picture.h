@@ -13,5 +13,3 @@ SDL_Surface* read_picture(SDL_RWops* file);
 // last is found out from the file's header alone, once: the name is not read again until the
 // layout changes. Pictures are read each time they are drawn: nothing else is cached.
 SDL_Surface* load_picture(const char* name);
-// Called as the layout changes: the pictures found too large are looked at afresh.
-void forget_oversized_pictures();

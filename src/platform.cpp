@@ -283,15 +283,6 @@ void keep_events()
 #endif
 }
 
-void forget_held_keys()
-{
-#if KORVAN_KEYBOARD
-    int count = 0;
-    Uint8* held = SDL_GetKeyState(&count);
-    memset(held, 0, count);
-#endif
-}
-
 int asks_to_quit(const SDL_Event* event)
 {
     if (!keyboard_on)
@@ -394,6 +385,20 @@ int wait_for_event(SDL_Event* event)
     }
 #endif
     return SDL_WaitEvent(event);
+}
+
+static void (*chosen_way_out)();
+
+void set_way_out(void (*way_out)())
+{
+    chosen_way_out = way_out;
+}
+
+void go_out()
+{
+    if (chosen_way_out)
+        chosen_way_out();
+    nexit();
 }
 
 void nexit()

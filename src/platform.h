@@ -4,10 +4,7 @@
 
 #include <SDL/SDL.h>
 
-// Desktop builds (the default) take keys and run in an X window; the console's turn it off.
-#ifndef KORVAN_KEYBOARD
-#define KORVAN_KEYBOARD 1
-#endif
+#include "desktop.h"
 
 // Joystick 0 button numbers of the GP2X.
 enum {
@@ -89,15 +86,14 @@ void watch_window();
 // nothing.
 void keep_events();
 
-// Desktop builds: called after the video mode is set or the full-screen toggled. SDL 1.2 then
-// reads which keys the X server holds down, and a key it finds down (the one that asked for the
-// change, not yet let go) swallows that key's next press, which SDL takes for a repeat of the
-// held key. Its state is forgotten, so that every press counts. The console's builds do nothing.
-void forget_held_keys();
-
 // The console's launcher, started in place of the game when it exits.
 extern const char* const launcher_directory;
 extern const char* const launcher_path;
+
+// Every way out of the game, a quit event's (see asks_to_quit) and Exit Game's: the game names
+// its own at start-up (the desktop's keeps a computer game first); until then, nexit.
+void set_way_out(void (*way_out)());
+void go_out() __attribute__((noreturn));
 
 // Leaves the game for the console's launcher: the libraries shut down, the log written out, the
 // launcher started in place of the process; where there is none, the process ends with status 0.

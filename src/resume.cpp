@@ -67,11 +67,6 @@ static int is_the_save(const char* path)
            kept.st_dev == saved.st_dev && kept.st_ino == saved.st_ino;
 }
 
-int keeps_games()
-{
-    return KORVAN_KEYBOARD && keyboard_on && computer_level > 0;
-}
-
 void forget_kept_game()
 {
     game_waiting = 0;

@@ -5,10 +5,6 @@
 extern const char* const kept_game_name;
 extern const char* const damaged_kept_game_name;
 
-// 1 when leaving keeps the game: desktop builds with the computer's switch on, two players
-// chosen within them too. The console's build and desktop games without the switch keep nothing.
-int keeps_games();
-
 // Start-up, before the layout is installed: reads the kept game, if there is one. Its level, its
 // layout and its window's size count from now on; a file that cannot be read is named on standard
 // error in one line, set aside as damaged_kept_game_name, and nothing of it is taken.

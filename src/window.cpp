@@ -5,11 +5,24 @@
 
 #include <cstring>
 
-#include "platform.h"
+#include "desktop.h"
 
 #if KORVAN_KEYBOARD
 #include <pixman.h>
 #endif
+
+// Called after the video mode is set or the full-screen toggled. SDL 1.2 then reads which keys
+// the X server holds down, and a key it finds down (the one that asked for the change, not yet
+// let go) swallows that key's next press, which SDL takes for a repeat of the held key. Its state
+// is forgotten, so that every press counts. The console's builds do nothing.
+static void forget_held_keys()
+{
+#if KORVAN_KEYBOARD
+    int count = 0;
+    Uint8* held = SDL_GetKeyState(&count);
+    memset(held, 0, count);
+#endif
+}
 
 static SDL_Surface* window;   // the video surface
 static SDL_Surface* picture;  // what the game draws on: the video surface itself unless scaled
