@@ -1,8 +1,6 @@
 // platform.cpp: joystick presses as they come, and desktop keys turned into the same button numbers.
 #include "platform.h"
 
-#include "window.h"
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

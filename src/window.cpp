@@ -8,7 +8,11 @@
 #include "desktop.h"
 
 #if KORVAN_KEYBOARD
+// pixman's header ends an enumeration with a comma, which C++98 refuses: the library's, not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 #include <pixman.h>
+#pragma GCC diagnostic pop
 #endif
 
 // Called after the video mode is set or the full-screen toggled. SDL 1.2 then reads which keys
