@@ -64,22 +64,19 @@ void measure_move_commands()
                captured ? "" : "the king did not take three");
 }
 
-// The pointer's motions pushed as the window gives them, the left button held or not.
+// The pointer's motions along row 3, from x0 over step pixels, the left button held or not.
 static void push_motions(int count, bool held, int x0, int step)
 {
-    std::vector<SDL_Event> events(size_t(count), SDL_Event{});
-    for (int i = 0; i < count; i++) {
-        events[i].type = SDL_MOUSEMOTION;
-        events[i].motion.state = held ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
-        events[i].motion.x = Uint16(x0 + i * step / count);
-        events[i].motion.y = Uint16(field_start_y + 2 * place_size + place_size / 2);
-    }
-    SDL_PeepEvents(events.data(), count, SDL_ADDEVENT, 0);
+    std::vector<Mouse_event> motions;
+    for (int i = 0; i < count; i++)
+        motions.push_back({held ? MOUSE_DRAG : MOUSE_HOVER, x0 + i * step / count,
+                           field_start_y + 2 * place_size + place_size / 2});
+    push_mouse(motions);
 }
 
 // A mouse moved over the window with no button held draws nothing: 100 motions (near all that
-// SDL's queue holds) before a cursor step cost the step's own drawing. During a drag each square the pointer crosses is
-// drawn once, however many motions it takes.
+// SDL's queue holds) before a cursor step cost the step's own drawing. During a drag each square
+// the pointer crosses is drawn once, however many motions it takes.
 void measure_pointer_motion()
 {
     progress("pointer motion");
@@ -119,12 +116,8 @@ void measure_pointer_motion()
         player = 1;
         place_cursor(2, 3);
         drop_queued_events();
-        SDL_Event press{};
-        press.type = SDL_MOUSEBUTTONDOWN;
-        press.button.button = SDL_BUTTON_LEFT;
-        press.button.x = Uint16(field_start_x + place_size + place_size / 2);
-        press.button.y = Uint16(field_start_y + 2 * place_size + place_size / 2);
-        SDL_PeepEvents(&press, 1, SDL_ADDEVENT, 0);
+        push_mouse({{MOUSE_PRESS, field_start_x + place_size + place_size / 2,
+                     field_start_y + 2 * place_size + place_size / 2}});
         turn_player_1();
     };
     pair = measure_beside_recorded(

@@ -72,11 +72,9 @@ static char button_letter()
     if (computer_level == 0 || pointer_y < button_y || pointer_y >= button_y + button_h)
         return 0;
     static const char letters[3] = {'t', 'h', 'e'};
-    for (int i = 0; i < 3; i++) {
-        int left = button_x + i * (button_w + button_gap);
-        if (pointer_x >= left && pointer_x < left + button_w)
+    for (int i = 0; i < 3; i++)
+        if (pointer_x >= button_left(i) && pointer_x < button_left(i) + button_w)
             return letters[i];
-    }
     return 0;
 }
 

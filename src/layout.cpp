@@ -89,6 +89,11 @@ void switch_resolution()
     exit(1);
 }
 
+int button_left(int place)
+{
+    return button_x + place * (button_w + button_gap);
+}
+
 void enter_directory(const char* path)
 {
     if (chdir(path) != 0) {

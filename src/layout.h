@@ -19,6 +19,10 @@ extern TTF_Font* font;
 // The font of a computer game's state beside the board, at panel_font_size.
 extern TTF_Font* panel_font;
 
+// The left edge of a computer game's button for the mouse at its place in the row: 0 take-back,
+// 1 hint, 2 the menu.
+int button_left(int place);
+
 // Changes the working directory; on failure it stays where it was.
 void enter_directory(const char* path);
 // 1 when path leads to a plain file: a FIFO, device or directory counts as missing.

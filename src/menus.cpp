@@ -67,12 +67,6 @@ static int* const menu_arrows[6][2] = {
     {&menu_arrow_5_x, &menu_arrow_5_y}, {&menu_arrow_6_x, &menu_arrow_6_y},
 };
 
-static void menu_arrow(int entry, int* x, int* y)
-{
-    *x = *menu_arrows[entry - 1][0];
-    *y = *menu_arrows[entry - 1][1];
-}
-
 // Where the menu's entries stand, from the arrow's place at each: its middle line beside the
 // entry's words, the band from the arrow to as far right of the words.
 static Menu_rows rows_of(int count, int* const (*arrows)[2], const SDL_Surface* arrow)
@@ -112,10 +106,9 @@ void menu()
     // Start-up puts the selection on entry 1; a selection never set must not point off the menu.
     wrap_menu_position(6);
     for (;;) {
-        int arrow_x, arrow_y;
-        menu_arrow(menu_position, &arrow_x, &arrow_y);
+        int* const* place = menu_arrows[menu_position - 1];
         blit(menu_picture, screen, 0, 0);
-        blit(arrow, screen, arrow_x, arrow_y);
+        blit(arrow, screen, *place[0], *place[1]);
         flip();
         Menu_rows rows = rows_of(6, menu_arrows, arrow);
         int confirmed = input_menu(&menu_position, &rows);
@@ -175,24 +168,25 @@ void menu()
     }
 }
 
-// The configuration menu's rows: where each label, arrow and value picture stands.
+// The configuration menu's rows: where each label picture stands, and the arrow beside it.
 struct Config_row {
     const char* label;
     int* label_x;
     int* label_y;
-    int* arrow_x;
-    int* arrow_y;
 };
 
 static const Config_row config_rows[4] = {
-    {"mode.png", &config_text_mode_x, &config_text_mode_y, &config_arrow_x_mode,
-     &config_arrow_y_mode},
-    {"resolution.png", &config_text_resolution_x, &config_text_resolution_y,
-     &config_arrow_x_resolution, &config_arrow_y_resolution},
-    {"fullscreen.png", &config_text_fullscreen_x, &config_text_fullscreen_y,
-     &config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
-    {"exit.png", &config_text_exit_x, &config_text_exit_y, &config_arrow_x_exit,
-     &config_arrow_y_exit},
+    {"mode.png", &config_text_mode_x, &config_text_mode_y},
+    {"resolution.png", &config_text_resolution_x, &config_text_resolution_y},
+    {"fullscreen.png", &config_text_fullscreen_x, &config_text_fullscreen_y},
+    {"exit.png", &config_text_exit_x, &config_text_exit_y},
+};
+
+static int* const config_arrows[4][2] = {
+    {&config_arrow_x_mode, &config_arrow_y_mode},
+    {&config_arrow_x_resolution, &config_arrow_y_resolution},
+    {&config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
+    {&config_arrow_x_exit, &config_arrow_y_exit},
 };
 
 static const char* resolution_picture()
@@ -258,21 +252,15 @@ void config()
                          *config_rows[i].label_y);
 
         for (;;) {
-            const Config_row& row = config_rows[menu_position - 1];
+            int* const* place = config_arrows[menu_position - 1];
             blit(config_picture, screen, 0, 0);
-            blit(arrow, screen, *row.arrow_x, *row.arrow_y);
+            blit(arrow, screen, *place[0], *place[1]);
             draw_value(mode_picture(), config_text_player_x, config_text_player_y);
             draw_value(resolution_picture(), config_text_resolution_info_x,
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
                        config_text_fullscreen_info_y);
-            int* const arrows[4][2] = {
-                {config_rows[0].arrow_x, config_rows[0].arrow_y},
-                {config_rows[1].arrow_x, config_rows[1].arrow_y},
-                {config_rows[2].arrow_x, config_rows[2].arrow_y},
-                {config_rows[3].arrow_x, config_rows[3].arrow_y},
-            };
-            Menu_rows rows = rows_of(4, arrows, arrow);
+            Menu_rows rows = rows_of(4, config_arrows, arrow);
             int confirmed = input_menu(&menu_position, &rows);
             wrap_menu_position(4);
             if (!confirmed)

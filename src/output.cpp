@@ -249,7 +249,7 @@ static void draw_mouse_buttons(SDL_Surface* target)
     static const char* const names[3] = {"button_take_back.png", "button_hint.png",
                                          "button_menu.png"};
     for (int i = 0; i < 3; i++)
-        draw_picture(names[i], target, button_x + i * (button_w + button_gap), button_y);
+        draw_picture(names[i], target, button_left(i), button_y);
 }
 
 void draw_field()

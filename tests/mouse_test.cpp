@@ -15,21 +15,20 @@
 #include "picture.h"
 #include "platform.h"
 #include "player.h"
+#include "presses.h"
 #include "settings.h"
 
 namespace {
 
 using MouseTest = Headless;
 
-// What the mouse does, at a pixel of the game's picture.
-enum Act { PRESS, MOVE, RELEASE, RIGHT };
-struct Pointer {
-    Act act;
-    int x, y;
-};
+// What the mouse does, at a pixel of the game's picture (the window's, unscaled here).
+using Pointer = Mouse_event;
+const Mouse_act PRESS = MOUSE_PRESS, MOVE = MOUSE_DRAG, RELEASE = MOUSE_RELEASE,
+                RIGHT = MOUSE_RIGHT;
 
 // The middle of board square (x, y).
-Pointer at_square(Act act, int x, int y)
+Pointer at_square(Mouse_act act, int x, int y)
 {
     return {act, field_start_x + place_size * (x - 1) + place_size / 2,
             field_start_y + place_size * (y - 1) + place_size / 2};
@@ -39,28 +38,6 @@ Pointer at_square(Act act, int x, int y)
 std::vector<Pointer> click(int x, int y)
 {
     return {at_square(PRESS, x, y), at_square(RELEASE, x, y)};
-}
-
-// Pushes the mouse's events in one batch, as the window would give them.
-void push_pointer(const std::vector<Pointer>& acts)
-{
-    std::vector<SDL_Event> events;
-    for (const Pointer& act : acts) {
-        SDL_Event event = SDL_Event();
-        if (act.act == MOVE) {
-            event.type = SDL_MOUSEMOTION;
-            event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-            event.motion.x = Uint16(act.x);
-            event.motion.y = Uint16(act.y);
-        } else {
-            event.type = act.act == RELEASE ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
-            event.button.button = act.act == RIGHT ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-            event.button.x = Uint16(act.x);
-            event.button.y = Uint16(act.y);
-        }
-        events.push_back(event);
-    }
-    SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, 0);
 }
 
 // A click on the words of the menu entry whose arrow stands at (arrow_x, arrow_y): right of the
@@ -82,7 +59,7 @@ bool events_queued()
 // The mouse's events, then passes of the turn loop until every one is taken.
 void play_with_mouse(const std::vector<Pointer>& acts)
 {
-    push_pointer(acts);
+    push_mouse(acts);
     while (events_queued() || input_held())
         play_turn();
 }
@@ -202,7 +179,7 @@ TEST_F(MouseTest, AClickAfterAKeyInOneBatchIsCarriedOutAfterIt)
     start_two_player_game(capture_position);
     place_cursor(2, 3);
     press({GP2X_BUTTON_CLICK});
-    push_pointer(click(4, 5));
+    push_mouse(click(4, 5));
     play_turn();
     EXPECT_EQ(2, unit_x);
     EXPECT_EQ("Game: White [2,3] beats Black [3,4]!\n", log_of([] { play_turn(); }));
@@ -236,19 +213,19 @@ TEST_F(MouseTest, EveryMenuEntryIsClickedInBothLayouts)
             std::vector<Pointer> beside = entry_click(menu_arrow_2_x, menu_arrow_2_y);
             for (int x : {menu_arrow_2_x - 2, screen_width - menu_arrow_2_x + 2}) {
                 beside[0].x = beside[1].x = x;
-                push_pointer(beside);
+                push_mouse(beside);
             }
-            push_pointer(entry_click(menu_arrow_1_x, 0));
-            push_pointer(e.acts);
+            push_mouse(entry_click(menu_arrow_1_x, 0));
+            push_mouse(e.acts);
             EXPECT_EQ(e.log, log_of([] { menu(); }));
         }
         // Config, then its mode row, then its exit row, then Return to Game.
         mode = 1;
         menu_position = 1;
-        push_pointer(entry(menu_arrow_5_x, menu_arrow_5_y));
-        push_pointer(entry(config_arrow_x_mode, config_arrow_y_mode));
-        push_pointer(entry(config_arrow_x_exit, config_arrow_y_exit));
-        push_pointer(entry(menu_arrow_1_x, menu_arrow_1_y));
+        push_mouse(entry(menu_arrow_5_x, menu_arrow_5_y));
+        push_mouse(entry(config_arrow_x_mode, config_arrow_y_mode));
+        push_mouse(entry(config_arrow_x_exit, config_arrow_y_exit));
+        push_mouse(entry(menu_arrow_1_x, menu_arrow_1_y));
         EXPECT_EQ("Menu: Config\nConf: Switch Mode to Multiplayer\nConf: Exit\nMenu: Return to "
                   "Game\n",
                   log_of([] { menu(); }));
@@ -262,13 +239,13 @@ TEST_F(MouseTest, EveryMenuEntryIsClickedInBothLayouts)
 TEST_F(MouseTest, ALeftClickPassesTheTitleAndARightClickOpensTheMenu)
 {
     refuse_exit(true);
-    push_pointer({{PRESS, 100, 100}, {RELEASE, 100, 100}});
+    push_mouse({{PRESS, 100, 100}, {RELEASE, 100, 100}});
     key_loop();
     EXPECT_FALSE(events_queued());
 
     start_two_player_game(capture_position);
-    push_pointer({{RIGHT, 150, 100}});
-    push_pointer(entry_click(menu_arrow_1_x, menu_arrow_1_y));
+    push_mouse({{RIGHT, 150, 100}});
+    push_mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y));
     EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
     refuse_exit(false);
 }
@@ -284,7 +261,7 @@ TEST_F(MouseTest, AComputerGamesButtonsTakeBackHintAndOpenTheMenu)
         return_to_start_directory();
         install_layout(width);
         auto button = [](int place) {
-            int x = button_x + place * (button_w + button_gap) + button_w / 2;
+            int x = button_left(place) + button_w / 2;
             int y = button_y + button_h / 2;
             return std::vector<Pointer>{{PRESS, x, y}, {RELEASE, x, y}};
         };
@@ -293,7 +270,7 @@ TEST_F(MouseTest, AComputerGamesButtonsTakeBackHintAndOpenTheMenu)
         start_two_player_game({{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}});
         mode = 1;
         for (int place = 0; place < 3; place++)
-            EXPECT_TRUE(shows(button_x + place * (button_w + button_gap) + 1, button_y + 1,
+            EXPECT_TRUE(shows(button_left(place) + 1, button_y + 1,
                               place == 0 ? "button_take_back.png"
                                          : place == 1 ? "button_hint.png" : "button_menu.png"));
         EXPECT_EQ(0u, log_of([&] { play_with_mouse(button(1)); }).find("Hint: [2,3] to "));
@@ -307,8 +284,8 @@ TEST_F(MouseTest, AComputerGamesButtonsTakeBackHintAndOpenTheMenu)
         EXPECT_EQ("Game: Take back\n", log_of([&] { play_with_mouse(button(0)); }));
         EXPECT_EQ(WHITE_MAN, field[2][3]);
         EXPECT_EQ("Taken back!", std::string(status_line));
-        push_pointer(button(2));
-        push_pointer(entry_click(menu_arrow_1_x, menu_arrow_1_y));
+        push_mouse(button(2));
+        push_mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y));
         EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
         while (events_queued() || input_held())
             play_turn();

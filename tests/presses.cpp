@@ -28,3 +28,25 @@ void push_presses(const std::vector<int>& presses)
 {
     push_presses(presses.data(), presses.size());
 }
+
+void push_mouse(const std::vector<Mouse_event>& acts)
+{
+    std::vector<SDL_Event> events;
+    for (const Mouse_event& act : acts) {
+        SDL_Event event = SDL_Event();
+        if (act.act == MOUSE_DRAG || act.act == MOUSE_HOVER) {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.state = act.act == MOUSE_DRAG ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
+            event.motion.x = Uint16(act.x);
+            event.motion.y = Uint16(act.y);
+        } else {
+            event.type = act.act == MOUSE_RELEASE ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            event.button.button = act.act == MOUSE_RIGHT ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+            event.button.x = Uint16(act.x);
+            event.button.y = Uint16(act.y);
+        }
+        events.push_back(event);
+    }
+    if (!events.empty())
+        SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, 0);
+}

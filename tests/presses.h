@@ -10,3 +10,13 @@
 // key, -SDLK_...
 void push_presses(const int* presses, size_t count);
 void push_presses(const std::vector<int>& presses);
+
+// The mouse's events at pixels of the window, in one batch, as the desktop's window gives them:
+// the left button pressed, moved while it is held, let go; the right button pressed; the pointer
+// moved with no button held.
+enum Mouse_act { MOUSE_PRESS, MOUSE_DRAG, MOUSE_RELEASE, MOUSE_RIGHT, MOUSE_HOVER };
+struct Mouse_event {
+    Mouse_act act;
+    int x, y;
+};
+void push_mouse(const std::vector<Mouse_event>& events);
