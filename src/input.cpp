@@ -8,39 +8,29 @@
 #include "settings.h"
 
 // A press of the pointer that came after a command letter in the same batch waits here to be the
-// next command of its own, where it was.
-static int held_button = -1;
-static int held_x, held_y;
+// next command of its own, where it was; its button is -1 while none waits.
+static Press held = {-1, -1, -1};
 
 int input_held()
 {
-    return held_button >= 0;
+    return held.button >= 0;
 }
 
 void forget_input()
 {
-    held_button = -1;
+    held.button = -1;
 }
 
-static void hold_back(int button)
-{
-    held_button = button;
-    held_x = pointer_x;
-    held_y = pointer_y;
-}
-
-// Takes the next button press off the queue into *button. Returns 0 when the queue is empty
+// Takes the next button press off the queue into *press. Returns 0 when the queue is empty
 // and a press is pending, which ends the reader's call. A desktop's quit event leaves the game
 // as Exit Game does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
-static int next_press(int pending, int* button)
+static int next_press(int pending, Press* press)
 {
-    if (held_button >= 0) {
-        *button = held_button;
-        pointer_x = held_x;
-        pointer_y = held_y;
-        held_button = -1;
+    if (held.button >= 0) {
+        *press = held;
+        held.button = -1;
         return 1;
     }
     SDL_Event event;
@@ -53,8 +43,7 @@ static int next_press(int pending, int* button)
         }
         if (asks_to_quit(&event))
             go_out();
-        *button = pressed_button(&event);
-        if (*button >= 0)
+        if (pressed_button(&event, press))
             return 1;
     }
 }
@@ -66,92 +55,80 @@ static int follows_a_press(int button)
     return button == POINTER_RELEASE || button == POINTER_MOTION;
 }
 
-// In a computer game, the button beside the board under the pointer: its letter, or 0.
-static char button_letter()
+// The command a press gives, with the place of the pointer's and the square under it; letter 0
+// for none. A press on one of a computer game's buttons beside the board gives its key's letter.
+static Command command_of_press(const Press& press)
 {
-    if (computer_level == 0 || pointer_y < button_y || pointer_y >= button_y + button_h)
-        return 0;
-    static const char letters[3] = {'t', 'h', 'e'};
-    for (int i = 0; i < 3; i++)
-        if (pointer_x >= button_left(i) && pointer_x < button_left(i) + button_w)
-            return letters[i];
-    return 0;
-}
-
-static char command_letter(int button)
-{
-    switch (button) {
-    case POINTER_PRESS: return button_letter() ? button_letter() : 'p';
-    case POINTER_RELEASE: return 'g';
-    case POINTER_MOTION: return 'v';
-    case GP2X_BUTTON_UP: return 'u';
-    case GP2X_BUTTON_LEFT: return 'l';
-    case GP2X_BUTTON_DOWN: return 'd';
-    case GP2X_BUTTON_RIGHT: return 'r';
-    case GP2X_BUTTON_START: return 'e';
-    case GP2X_BUTTON_B: return 'm';
-    case GP2X_BUTTON_Y: return 'n';
-    case GP2X_BUTTON_CLICK: return 'c';
-    // Take back and hint belong to computer games; otherwise L and R stay unlettered.
-    case GP2X_BUTTON_L: return computer_level > 0 ? 't' : 0;
-    case GP2X_BUTTON_R: return computer_level > 0 ? 'h' : 0;
-    default: return 0;
+    Command command = command_of(0);
+    if (press.button >= POINTER_PRESS && press.button <= POINTER_MOTION) {
+        command.x = press.x;
+        command.y = press.y;
+        Under_point under = what_is_under(press.x, press.y);
+        if (under.kind == UNDER_SQUARE) {
+            command.square_x = under.x;
+            command.square_y = under.y;
+        }
+        if (press.button == POINTER_PRESS && under.kind == UNDER_BUTTON) {
+            static const char letters[3] = {'t', 'h', 'e'};
+            command = command_of(letters[under.place]);
+            return command;
+        }
     }
+    switch (press.button) {
+    case POINTER_PRESS: command.letter = 'p'; break;
+    case POINTER_RELEASE: command.letter = 'g'; break;
+    case POINTER_MOTION: command.letter = 'v'; break;
+    case GP2X_BUTTON_UP: command.letter = 'u'; break;
+    case GP2X_BUTTON_LEFT: command.letter = 'l'; break;
+    case GP2X_BUTTON_DOWN: command.letter = 'd'; break;
+    case GP2X_BUTTON_RIGHT: command.letter = 'r'; break;
+    case GP2X_BUTTON_START: command.letter = 'e'; break;
+    case GP2X_BUTTON_B: command.letter = 'm'; break;
+    case GP2X_BUTTON_Y: command.letter = 'n'; break;
+    case GP2X_BUTTON_CLICK: command.letter = 'c'; break;
+    // Take back and hint belong to computer games; otherwise L and R stay unlettered.
+    case GP2X_BUTTON_L: command.letter = computer_level > 0 ? 't' : 0; break;
+    case GP2X_BUTTON_R: command.letter = computer_level > 0 ? 'h' : 0; break;
+    }
+    return command;
 }
 
-int input_gp2x(char* letter)
+int input_gp2x(Command* command)
 {
     // Of one batch of presses the last lettered one counts; a batch that ends on an
     // unlettered press waits for a fresh one.
     int pending = 0;
-    int button;
-    while (next_press(pending, &button)) {
-        char pressed = command_letter(button);
-        int pointer = button >= POINTER_PRESS && button <= POINTER_MOTION;
+    Press press;
+    while (next_press(pending, &press)) {
+        Command pressed = command_of_press(press);
+        int pointer = press.button >= POINTER_PRESS && press.button <= POINTER_MOTION;
         // A press or release of the pointer is a command of its own where it happened; motions
         // of a drag coalesce as keys do.
-        if (pointer && pending && button != POINTER_MOTION) {
-            hold_back(button);
+        if (pointer && pending && press.button != POINTER_MOTION) {
+            held = press;
             return 0;
         }
-        if (pressed)
-            *letter = pressed;
-        if (pointer && button != POINTER_MOTION)
+        if (pressed.letter)
+            *command = pressed;
+        if (pointer && press.button != POINTER_MOTION)
             return 0;
-        pending = pressed != 0;
+        pending = pressed.letter != 0;
     }
-    return 0;
-}
-
-// The entry of the menu's rows under the pointer, counted from 1; 0 for none. Each row reaches
-// half the closest two rows' distance up and down from its middle line.
-static int entry_under_pointer(const Menu_rows* rows)
-{
-    if (!rows || rows->count < 2 || pointer_x < rows->left || pointer_x >= rows->right)
-        return 0;
-    int closest = rows->middle[1] - rows->middle[0];
-    for (int i = 2; i < rows->count; i++)
-        if (rows->middle[i] - rows->middle[i - 1] < closest)
-            closest = rows->middle[i] - rows->middle[i - 1];
-    int reach = (closest + 1) / 2;
-    for (int i = 0; i < rows->count; i++)
-        if (pointer_y >= rows->middle[i] - reach && pointer_y < rows->middle[i] + reach)
-            return i + 1;
     return 0;
 }
 
 int input_menu(int* selection, const Menu_rows* rows)
 {
     int pending = 0;
-    int button;
-    while (next_press(pending, &button)) {
-        if (follows_a_press(button))
+    Press press;
+    while (next_press(pending, &press)) {
+        if (follows_a_press(press.button))
             continue;
-        switch (button) {
+        switch (press.button) {
         case POINTER_PRESS: {
-            int entry = entry_under_pointer(rows);
-            if (entry) {
-                *selection = entry;
+            Under_point under = rows ? what_is_under(press.x, press.y, rows) : Under_point();
+            if (under.kind == UNDER_ENTRY) {
+                *selection = under.place;
                 return 1;
             }
             pending = 0;
@@ -178,17 +155,17 @@ int input_menu(int* selection, const Menu_rows* rows)
 
 int input_button()
 {
-    int button;
-    next_press(0, &button);
-    return button;
+    Press press;
+    next_press(0, &press);
+    return press.button;
 }
 
 int key_loop()
 {
     int pending = 0;
-    int button;
-    while (next_press(pending, &button))
-        if (!follows_a_press(button))
-            pending = button == GP2X_BUTTON_START || button == POINTER_PRESS;
+    Press press;
+    while (next_press(pending, &press))
+        if (!follows_a_press(press.button))
+            pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS;
     return 0;
 }

@@ -1,26 +1,21 @@
 // input.h: the button readers of the turn handlers, the menus and the title.
 #pragma once
 
-// Waits for a command letter ('u', 'd', 'l', 'r', 'c', 'm', 'n' or 'e'; in a computer game also
-// 't' to take back and 'h' for a hint) and stores it in *letter.
-// On a desktop build the mouse gives letters of its own, each a command by itself, at the place
-// in pointer_x, pointer_y (platform.h): 'p' the left button pressed, 'g' let go, 'v' moved while a
-// drag is followed. In a computer game a press on the buttons beside the board gives 't', 'h' and
-// 'e' as their keys do.
-int input_gp2x(char* letter);
+#include "command.h"
+#include "output.h"
+
+// Waits for a command ('u', 'd', 'l', 'r', 'c', 'm', 'n' or 'e'; in a computer game also 't' to
+// take back and 'h' for a hint) and stores it in *command.
+// On a desktop build the mouse gives letters of its own, each a command by itself, with its place
+// and the square under it: 'p' the left button pressed, 'g' let go, 'v' moved while a drag is
+// followed. In a computer game a press on the buttons beside the board gives 't', 'h' and 'e' as
+// their keys do.
+int input_gp2x(Command* command);
 
 // 1 while a press of the pointer taken with a batch of keys waits to be the next command.
 int input_held();
 // Nothing held, as the process starts.
 void forget_input();
-
-// Where a menu's entries stand, for a click to pick one: the band of the picture from left to
-// right, and the middle line of each entry, from the top.
-struct Menu_rows {
-    int left, right;
-    int count;
-    int middle[6];
-};
 
 // Moves the menu's selection by the up and down presses of one batch (result 0), or reports a
 // confirm (1). A left click on one of the rows selects it and confirms.

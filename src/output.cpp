@@ -91,14 +91,62 @@ static int square_y(int y)
     return field_start_y + place_size * (y - 1);
 }
 
-int square_at(int px, int py, int* x, int* y)
+// The entry of the menu's rows at the pixel, counted from 1; 0 for none. Each row reaches half
+// the closest two rows' distance up and down from its middle line.
+static int entry_at(const Menu_rows* rows, int px, int py)
 {
+    if (rows->count < 2 || px < rows->left || px >= rows->right)
+        return 0;
+    int closest = rows->middle[1] - rows->middle[0];
+    for (int i = 2; i < rows->count; i++)
+        if (rows->middle[i] - rows->middle[i - 1] < closest)
+            closest = rows->middle[i] - rows->middle[i - 1];
+    int reach = (closest + 1) / 2;
+    for (int i = 0; i < rows->count; i++)
+        if (py >= rows->middle[i] - reach && py < rows->middle[i] + reach)
+            return i + 1;
+    return 0;
+}
+
+// In a computer game, the place of the button beside the board at the pixel; -1 for none.
+static int button_at(int px, int py)
+{
+    if (computer_level == 0 || py < button_y || py >= button_y + button_h)
+        return -1;
+    for (int place = 0; place < 3; place++)
+        if (px >= button_left(place) && px < button_left(place) + button_w)
+            return place;
+    return -1;
+}
+
+Under_point what_is_under(int px, int py, const Menu_rows* rows)
+{
+    Under_point under;
+    under.kind = UNDER_NOTHING;
+    under.x = under.y = 0;
+    under.place = 0;
+    if (rows) {
+        under.place = entry_at(rows, px, py);
+        if (under.place)
+            under.kind = UNDER_ENTRY;
+        return under;
+    }
+    under.place = button_at(px, py);
+    if (under.place >= 0) {
+        under.kind = UNDER_BUTTON;
+        return under;
+    }
+    under.place = 0;
     int across = px - field_start_x, down = py - field_start_y;
     if (across < 0 || down < 0)
-        return 0;
-    *x = across / place_size + 1;
-    *y = down / place_size + 1;
-    return on_board(*x, *y);
+        return under;
+    under.x = across / place_size + 1;
+    under.y = down / place_size + 1;
+    if (on_board(under.x, under.y))
+        under.kind = UNDER_SQUARE;
+    else
+        under.x = under.y = 0;
+    return under;
 }
 
 // The picture of a square: its colour, and on a black square the unit on it. A code that no

@@ -23,8 +23,25 @@ void draw_place(int x, int y);
 // A square off the board or without a mark draws nothing.
 void draw_mark(int x, int y);
 
-// The square (x, y) that pixel (px, py) of the game's picture shows: 1, or 0 off the board.
-int square_at(int px, int py, int* x, int* y);
+// Where a menu's entries stand, for a click to pick one: the band of the picture from left to
+// right, and the middle line of each entry, from the top.
+struct Menu_rows {
+    int left, right;
+    int count;
+    int middle[6];
+};
+
+// What a pixel of the game's picture shows, for the pointer: a square of the board, one of a
+// computer game's buttons beside the board (place 0 take-back, 1 hint, 2 the menu), an entry of
+// the menu open (counted from 1), or nothing.
+enum { UNDER_NOTHING = 0, UNDER_SQUARE, UNDER_BUTTON, UNDER_ENTRY };
+struct Under_point {
+    int kind;
+    int x, y;  // UNDER_SQUARE: the square
+    int place; // UNDER_BUTTON: the button's place; UNDER_ENTRY: the entry
+};
+// With a menu's rows, only its entries count; without, the buttons and the squares.
+Under_point what_is_under(int px, int py, const Menu_rows* rows = 0);
 
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);

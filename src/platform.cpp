@@ -38,8 +38,6 @@ static int key_button(SDLKey key)
     }
 }
 
-int pointer_x = -1, pointer_y = -1;
-
 // Pointer motions are dropped as they come unless a drag follows them. Not by SDL_EventState:
 // SDL 1.2 empties its whole queue at each change of an event's state.
 static int following;
@@ -50,17 +48,17 @@ void follow_pointer(int on)
 }
 
 // The pointer's place in the game's picture, (-1, -1) in the bars around it; 1 when on it.
-static int place_pointer(int x, int y)
+static int place_pointer(int x, int y, Press* press)
 {
-    pointer_x = x;
-    pointer_y = y;
-    if (window_to_game(&pointer_x, &pointer_y))
+    press->x = x;
+    press->y = y;
+    if (window_to_game(&press->x, &press->y))
         return 1;
-    pointer_x = pointer_y = -1;
+    press->x = press->y = -1;
     return 0;
 }
 
-static int mouse_button(const SDL_Event* event)
+static int mouse_button(const SDL_Event* event, Press* press)
 {
     switch (event->type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -68,33 +66,35 @@ static int mouse_button(const SDL_Event* event)
             return GP2X_BUTTON_START;
         if (event->button.button != SDL_BUTTON_LEFT)
             return -1;
-        return place_pointer(event->button.x, event->button.y) ? POINTER_PRESS : -1;
+        return place_pointer(event->button.x, event->button.y, press) ? POINTER_PRESS : -1;
     case SDL_MOUSEBUTTONUP:
         if (event->button.button != SDL_BUTTON_LEFT)
             return -1;
         // A drag ends wherever the button is let go, in the bars too.
         follow_pointer(0);
-        place_pointer(event->button.x, event->button.y);
+        place_pointer(event->button.x, event->button.y, press);
         return POINTER_RELEASE;
     case SDL_MOUSEMOTION:
         if (!following || !(event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)))
             return -1;
-        place_pointer(event->motion.x, event->motion.y);
+        place_pointer(event->motion.x, event->motion.y, press);
         return POINTER_MOTION;
     default:
         return -1;
     }
 }
 
-int pressed_button(const SDL_Event* event)
+int pressed_button(const SDL_Event* event, Press* press)
 {
+    press->x = press->y = -1;
+    press->button = -1;
     if (event->type == SDL_JOYBUTTONDOWN)
-        return event->jbutton.button;
-    if (!keyboard_on)
-        return -1;
-    if (event->type == SDL_KEYDOWN)
-        return key_button(event->key.keysym.sym);
-    return mouse_button(event);
+        press->button = event->jbutton.button;
+    else if (keyboard_on && event->type == SDL_KEYDOWN)
+        press->button = key_button(event->key.keysym.sym);
+    else if (keyboard_on)
+        press->button = mouse_button(event, press);
+    return press->button >= 0;
 }
 
 #if KORVAN_KEYBOARD

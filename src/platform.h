@@ -38,9 +38,6 @@ enum {
     POINTER_RELEASE = 21, // the left button let go, anywhere
     POINTER_MOTION = 22   // the pointer moved with the left button held, while a drag is followed
 };
-// Where the pointer was at its last press, release or motion: a pixel of the game's picture, or
-// (-1, -1) off it. Set by pressed_button.
-extern int pointer_x, pointer_y;
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.
 void follow_pointer(int on);
@@ -48,9 +45,16 @@ void follow_pointer(int on);
 // 1 when desktop key presses count as button presses; GP2X builds turn it off.
 extern int keyboard_on;
 
-// The button number that an event presses, or -1 when the event presses no button. On a desktop
-// build the mouse's events give their POINTER_* numbers, their place in pointer_x, pointer_y.
-int pressed_button(const SDL_Event* event);
+// A button pressed: its number, and for the pointer's POINTER_* the pixel of the game's picture
+// where it happened, (-1, -1) off the picture and for every other button.
+struct Press {
+    int button;
+    int x, y;
+};
+
+// The press an event makes, in *press: 1, or 0 when the event presses no button. On a desktop
+// build the mouse's events give their POINTER_* numbers with their place.
+int pressed_button(const SDL_Event* event, Press* press);
 
 // 1 when the event asks the game to end (the window's close button, Ctrl+C, SIGTERM, or the
 // window destroyed by another program) on a desktop build; the console's builds drop such events.

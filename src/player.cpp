@@ -151,11 +151,11 @@ static int dragging;
 
 // The left button pressed on a square: the cursor goes there; a unit there is chosen, and can be
 // dragged; an empty square is the chosen unit's target.
-static void press_command(int side)
+static void press_command(int side, const Command& command)
 {
-    int x, y;
+    int x = command.square_x, y = command.square_y;
     dragging = 0;
-    if (!square_at(pointer_x, pointer_y, &x, &y))
+    if (x == 0)
         return;
     if (x != cursor_x || y != cursor_y)
         put_cursor(x, y);
@@ -170,21 +170,21 @@ static void press_command(int side)
 }
 
 // While a unit is dragged, the cursor follows the pointer from square to square.
-static void drag_command()
+static void drag_command(const Command& command)
 {
-    int x, y;
-    if (dragging && square_at(pointer_x, pointer_y, &x, &y) && (x != cursor_x || y != cursor_y))
+    int x = command.square_x, y = command.square_y;
+    if (dragging && x != 0 && (x != cursor_x || y != cursor_y))
         put_cursor(x, y);
 }
 
 // The button let go: a unit dragged to another square moves there.
-static void release_command(int side)
+static void release_command(int side, const Command& command)
 {
-    int x, y;
+    int x = command.square_x, y = command.square_y;
     if (!dragging)
         return;
     dragging = 0;
-    if (!square_at(pointer_x, pointer_y, &x, &y) || (x == unit_x && y == unit_y))
+    if (x == 0 || (x == unit_x && y == unit_y))
         return;
     if (x != cursor_x || y != cursor_y)
         put_cursor(x, y);
@@ -193,8 +193,9 @@ static void release_command(int side)
 
 static void play_command(int side)
 {
-    char letter = 0;
-    input_gp2x(&letter);
+    Command command = command_of(0);
+    input_gp2x(&command);
+    char letter = command.letter;
     if (letter == 'l' || letter == 'r' || letter == 'd' || letter == 'u')
         cursor_command(letter);
     else if (letter == 'e')
@@ -210,11 +211,11 @@ static void play_command(int side)
     else if (letter == 'h' && side == 1)
         hint_command();
     else if (letter == 'p')
-        press_command(side);
+        press_command(side, command);
     else if (letter == 'v')
-        drag_command();
+        drag_command(command);
     else if (letter == 'g')
-        release_command(side);
+        release_command(side, command);
 }
 
 void turn_player_1()

@@ -16,9 +16,9 @@ using InputTest = Headless;
 
 static char read_letter()
 {
-    char letter = 0;
-    input_gp2x(&letter);
-    return letter;
+    Command command = command_of(0);
+    input_gp2x(&command);
+    return command.letter;
 }
 
 static void push_event(Uint8 type)

@@ -1,0 +1,21 @@
+// command.h: one command of a turn as a value: its letter, and where it points.
+#pragma once
+
+// The letters: 'u', 'd', 'l' and 'r' move the cursor, 'c' chooses, 'm' moves, 'n' ends the turn,
+// 'e' opens the main menu; in a computer game 't' takes back and 'h' asks for a hint. The
+// pointer's: 'p' the left button pressed, 'g' let go, 'v' moved while a drag is followed.
+struct Command {
+    char letter;
+    // The pointer's letters: the pixel of the game's picture where it happened, (-1, -1) off it
+    // and for every other letter.
+    int x, y;
+    // The board's square under that pixel, as the view places it; (0, 0) for none.
+    int square_x, square_y;
+};
+
+// A command without a place.
+inline Command command_of(char letter)
+{
+    Command command = {letter, -1, -1, 0, 0};
+    return command;
+}
