@@ -13,9 +13,30 @@
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
+#include "presses.h"
+#include "korvan.h"
 #include "search.h"
 #include "settings.h"
+
+// Black's move of the cursor's unit to the cursor, by the computer (its marks made) or by hand.
+static void black_move(bool by_computer)
+{
+    Turn_report report;
+    if (by_computer)
+        take_computer_command(command_of('m'), &report);
+    else
+        take_command(2, command_of('m'), &report);
+    show_turn_report(&report);
+}
+
+// The square marked as one the computer's move left, as if black had come from there.
+static void mark_left(int x, int y)
+{
+    Board_report nothing_taken;
+    nothing_taken.count = 0;
+    mark_computer_move(x, y, &nothing_taken);
+}
 
 // White's king on (8,1) with six targets, four of them captures over the black man on (5,4);
 // white's man on (4,3), and black's man on (8,7). White to move, nothing chosen, no mark, the
@@ -40,7 +61,7 @@ static const int king_targets[6][2] = {{7, 2}, {6, 3}, {4, 5}, {3, 6}, {2, 7}, {
 static void press_and_take_turn(int button)
 {
     push_presses({button});
-    turn_player_1();
+    play_command(1);
 }
 
 // Black's man on (5,6) about to take white's man on (4,5), landing on (3,4), as the computer's
@@ -99,18 +120,14 @@ static void measure_marks(const char* layout)
     // The computer's capture marks the square it leaves and the man it takes.
     pair = measure_beside(
         settings.small_runs, place_computer_capture,
+        [] { black_move(true); },
         [] {
-            mark_computer_move(5, 6, 3, 4);
-            black_move_command();
-        },
-        [] {
-            black_move_command();
+            black_move(false);
             draw_place(5, 6);
             draw_place(4, 5);
         });
     place_computer_capture();
-    mark_computer_move(5, 6, 3, 4);
-    black_move_command();
+    black_move(true);
     marked = mark_on(5, 6) == MARK_LEFT && mark_on(4, 5) == MARK_TAKEN && field[3][4] == BLACK_MAN;
     timing_row("the computer's capture: 2 squares marked, " + size, pair,
                "without marks, then 2 square redraws", 1.2, marked ? "" : "no marks");
@@ -119,9 +136,9 @@ static void measure_marks(const char* layout)
     auto with_marks = [] {
         place_king_to_choose();
         computer_level = 2;
-        mark_computer_move(6, 5, 7, 4); // as if black had come from (6,5)
+        mark_left(6, 5);
         field[6][5] = EMPTY;
-        mark_computer_move(5, 8, 4, 7);
+        mark_left(5, 8);
         press_and_take_turn(GP2X_BUTTON_CLICK);
         cursor_x = 3, cursor_y = 6;
         drop_queued_events();

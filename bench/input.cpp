@@ -21,7 +21,7 @@
 #include "layout.h"
 #include "measure.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
 
 // ---------------------------------------------------------------------------------------------
 // Processor time of this process and its threads, from /proc
@@ -321,10 +321,10 @@ double measure_waits(const std::string& start_directory)
                      .c_str());
         wait_beside_bare(title, start_directory, GP2X_BUTTON_START, [] {}, [] { key_loop(); });
         wait_beside_bare(turn, start_directory, GP2X_BUTTON_RIGHT, new_game,
-                         [] { turn_player_1(); });
+                         [] { play_command(1); });
     }
     wait_rows(format("title wait %d s (key_loop)", settings.wait_seconds), title);
-    wait_rows(format("turn wait %d s (turn_player_1)", settings.wait_seconds), turn);
+    wait_rows(format("turn wait %d s (play_command)", settings.wait_seconds), turn);
     std::vector<Wait_use> both = title.game;
     both.insert(both.end(), turn.game.begin(), turn.game.end());
     double wakeups = median(thread_percents(both, "main thread", true));

@@ -9,7 +9,8 @@
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
+#include "korvan.h"
 
 static void place_man_step()
 {
@@ -37,7 +38,7 @@ static void place_king_capture()
 static void press_b_and_take_turn()
 {
     push_presses({GP2X_BUTTON_B});
-    turn_player_1();
+    play_command(1);
 }
 
 void measure_move_commands()
@@ -93,13 +94,13 @@ void measure_pointer_motion()
         [] {
             push_motions(100, false, field_start_x, 8 * place_size);
             push_presses({GP2X_BUTTON_RIGHT});
-            turn_player_1();
+            play_command(1);
         },
         &steps);
     measure_beside_recorded(1, prepare,
                             [] {
                                 push_presses({GP2X_BUTTON_RIGHT});
-                                turn_player_1();
+                                play_command(1);
                             },
                             &step_alone);
     timing_row("100 pointer motions, no button held, then a cursor step", pair, describe(steps),
@@ -118,14 +119,14 @@ void measure_pointer_motion()
         drop_queued_events();
         push_mouse({{MOUSE_PRESS, field_start_x + place_size + place_size / 2,
                      field_start_y + 2 * place_size + place_size / 2}});
-        turn_player_1();
+        play_command(1);
     };
     pair = measure_beside_recorded(
         settings.small_runs, prepare_drag,
         [] {
             for (int square = 0; square < 6; square++) {
                 push_motions(50, true, field_start_x + place_size * (square + 2) + 1, place_size - 2);
-                turn_player_1();
+                play_command(1);
             }
         },
         &steps);

@@ -3,13 +3,15 @@
 
 // The letters: 'u', 'd', 'l' and 'r' move the cursor, 'c' chooses, 'm' moves, 'n' ends the turn,
 // 'e' opens the main menu; in a computer game 't' takes back and 'h' asks for a hint. The
-// pointer's: 'p' the left button pressed, 'g' let go, 'v' moved while a drag is followed.
+// pointer's: 'p' the left button pressed, 'g' let go, 'v' moved while a drag is followed. No
+// button gives 's': the hint and the computer put the cursor straight on the command's square.
 struct Command {
     char letter;
     // The pointer's letters: the pixel of the game's picture where it happened, (-1, -1) off it
     // and for every other letter.
     int x, y;
-    // The board's square under that pixel, as the view places it; (0, 0) for none.
+    // The board's square under that pixel, as the view places it, or the square of 's'; (0, 0)
+    // for none.
     int square_x, square_y;
 };
 

@@ -1,7 +1,15 @@
-// computer.h: the computer side of single-player mode.
+// computer.h: the computer's choice: the move the search makes for a side, and whether a side
+// can move at all.
 #pragma once
 
-// Level 0: moves nothing and hands the turn straight back to white. Levels 1 to 3: plays
-// black's move through black's own commands, marks where it came from and what it took, and
-// ends black's turn; with no move left for one side, the other wins.
-void turn_computer();
+struct Computer_move {
+    int from_x, from_y;
+    int to_x, to_y;
+};
+
+// The move the search chooses for the side (1 white, 2 black) on the board as it stands, at the
+// level: 1 with its squares in *move, 0 when the side has none.
+int computer_move(int side, int level, Computer_move* move);
+
+// 1 when the side has a unit that can move.
+int has_move(int side);

@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 int field[9][9];
@@ -12,7 +13,6 @@ int unit_x, unit_y;
 int moved_x, moved_y;
 int moved_k, beat_k;
 int player_white, player_black;
-int winner;
 
 int* const game_values[GAME_VALUE_COUNT] = {&player,  &player_white, &player_black, &moved_x,
                                             &moved_y, &moved_k,      &beat_k};
@@ -43,11 +43,6 @@ void place_cursor(int x, int y)
     cursor_y = y;
 }
 
-void set_winner(int side)
-{
-    winner = side;
-}
-
 void fill_array(int value)
 {
     for (int x = 1; x <= 8; x++)
@@ -62,7 +57,6 @@ void forget_game()
             field[x][y] = EMPTY;
     player = cursor_x = cursor_y = unit_x = unit_y = moved_x = moved_y = 0;
     moved_k = beat_k = player_white = player_black = 0;
-    winner = 0;
 }
 
 void new_game()
@@ -143,6 +137,14 @@ static void redraw(Board_report* report, int x, int y)
 static void cursor_over(Board_report* report, int x, int y)
 {
     add_event(report, EVENT_CURSOR, x, y);
+}
+
+void capture_line(const Board_event& capture, char line[CAPTURE_LINE_SIZE])
+{
+    snprintf(line, CAPTURE_LINE_SIZE,
+             capture.code == 1 ? "Game: White [%d,%d] beats Black [%d,%d]!\n"
+                               : "Game: Black [%d,%d] beats White [%d,%d]!\n",
+             capture.x, capture.y, capture.taken_x, capture.taken_y);
 }
 
 // ---- The rules -----------------------------------------------------------------------------
@@ -297,18 +299,18 @@ static int sign(int value)
     return (value > 0) - (value < 0);
 }
 
-// The own units of the side that player names; none for any other value.
-static int is_own_unit(int code)
+// The own units of the side; none for any other value.
+static int is_own_unit(int side, int code)
 {
-    if (player == 1)
+    if (side == 1)
         return code == WHITE_MAN || code == WHITE_KING;
-    if (player == 2)
+    if (side == 2)
         return code == BLACK_MAN || code == BLACK_KING;
     return 0;
 }
 
-int is_moveable(int start_x, int start_y, int target_x, int target_y, int steps, int previous_code,
-                Board_report* report)
+int is_moveable(int side, int start_x, int start_y, int target_x, int target_y, int steps,
+                int previous_code, Board_report* report)
 {
     int step_x = sign(target_x - start_x);
     int step_y = sign(target_y - start_y);
@@ -319,7 +321,7 @@ int is_moveable(int start_x, int start_y, int target_x, int target_y, int steps,
         // The caller passes a target on the king's diagonal, so the walk stays on the board;
         // outside it a square counts as empty.
         int code = (x >= 0 && x <= 8 && y >= 0 && y <= 8) ? field[x][y] : EMPTY;
-        if (is_own_unit(code)) {
+        if (is_own_unit(side, code)) {
             say(report, "You can't beat your units!");
             return 0;
         }
@@ -342,7 +344,7 @@ static void king_move(const Side& side, Board_report* report)
         say(report, "Please move diagonally!");
         return;
     }
-    if (is_moveable(unit_x, unit_y, cursor_x, cursor_y, 0, 0, report) != 1)
+    if (is_moveable(side.player, unit_x, unit_y, cursor_x, cursor_y, 0, 0, report) != 1)
         return;
     int step_x = cursor_x < unit_x ? -1 : 1;
     int step_y = cursor_y < unit_y ? -1 : 1;

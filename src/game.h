@@ -29,11 +29,6 @@ void hand_turn_to(int side);
 void choose_nothing();
 void place_cursor(int x, int y);
 
-// The side that won a computer game (1 white, 2 black), named beside the board until New Game,
-// Load or a take-back; 0 while the game goes on.
-extern int winner;
-void set_winner(int side);
-
 // The board and the turn state of a new game.
 void fill_array(int value);
 void new_game();
@@ -69,12 +64,17 @@ void end_of_turn_command(int side, const char* message, Board_report* report);
 // Nothing chosen, moved or taken any more: the chosen unit's square is redrawn, unmarked.
 void clear_turn(Board_report* report);
 
-// The rules' geometry: a black square, a diagonal, and a king's free path to its target. A
-// refusal of the path closes the report with its message.
+// The log's line of a capture event, "Game: White [x,y] beats Black [x,y]!" and a line feed.
+enum { CAPTURE_LINE_SIZE = 48 };
+void capture_line(const Board_event& capture, char line[CAPTURE_LINE_SIZE]);
+
+// The rules' geometry: a black square, a diagonal, and a king's free path to its target for the
+// side (1 white, 2 black; any other owns no unit). A refusal of the path closes the report with
+// its message.
 int is_black(int x, int y);
 int is_diagonally(int x1, int y1, int x2, int y2);
-int is_moveable(int start_x, int start_y, int target_x, int target_y, int steps, int previous_code,
-                Board_report* report = 0);
+int is_moveable(int side, int start_x, int start_y, int target_x, int target_y, int steps,
+                int previous_code, Board_report* report = 0);
 
 // Moves the cursor one square by a cursor letter, wrapping at the board's edges.
 void move_cursor(char letter);

@@ -12,16 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "computer.h"
 #include "game.h"
-#include "history.h"
+#include "game_in_play.h"
 #include "input.h"
 #include "layout.h"
-#include "marks.h"
 #include "menus.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
@@ -147,7 +144,7 @@ void title_and_menu()
     key_loop();
     set_mode(1);
     new_game();
-    start_history();
+    game_started();
     // A kept computer game goes on where it was left, without the menu.
     if (!resume_kept_game())
         first_menu();
@@ -158,20 +155,39 @@ void forget_everything()
     forget_game();
     forget_settings();
     forget_menus();
-    forget_marks();
+    forget_game_in_play();
     forget_kept_game();
     forget_status_line();
     forget_input();
-    start_history();
+}
+
+void play_command(int side)
+{
+    ready_for_command(side);
+    Command command = command_of(0);
+    input_gp2x(&command);
+    Turn_report report;
+    take_command(side, command, &report);
+    show_turn_report(&report);
+    if (report.follow_pointer)
+        follow_pointer(1);
+    if (report.open_menu)
+        menu_from_game();
 }
 
 void play_turn()
 {
-    if (player == 1)
-        turn_player_1();
-    else if (mode == 1)
-        turn_computer();
-    else if (mode == 2)
-        turn_player_2();
+    if (player == 1) {
+        play_command(1);
+    } else if (computer_to_move()) {
+        // The panel says the computer is thinking while it does.
+        Turn_report report;
+        start_computer_turn(&report);
+        show_turn_report(&report);
+        play_computer_turn(&report);
+        show_turn_report(&report);
+    } else if (mode == 2) {
+        play_command(2);
+    }
     show_game_state();
 }

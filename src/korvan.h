@@ -19,5 +19,9 @@ void title_and_menu();
 // menus, the marks, the history and the status line. The layout and the screen stay.
 void forget_everything();
 
-// One pass of the turn loop: the handler of the side to move reads and carries out one command.
+// One command of the side (1 white, 2 black) read, carried out and shown; START opens the main
+// menu.
+void play_command(int side);
+
+// One pass of the turn loop: the side to move plays one command, or the computer its turn.
 void play_turn();

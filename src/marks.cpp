@@ -30,6 +30,11 @@ const char* mark_picture(int x, int y)
     return mark_pictures[mark_on(x, y)];
 }
 
+const char* picture_of_mark(int mark)
+{
+    return mark > MARK_NONE && mark <= MARK_CAPTURE ? mark_pictures[mark] : NULL;
+}
+
 // Puts the marks of one layer in place, noting each square that shows another mark then.
 static void replace_layer(int layer[9][9], int marks[9][9], Mark_changes* changes)
 {
@@ -47,16 +52,15 @@ static void replace_layer(int layer[9][9], int marks[9][9], Mark_changes* change
         }
 }
 
-void mark_computer_move(int from_x, int from_y, int to_x, int to_y)
+void mark_computer_move(int from_x, int from_y, const Board_report* move)
 {
-    int step_x = to_x > from_x ? 1 : -1;
-    int step_y = to_y > from_y ? 1 : -1;
     computer_marks[from_x][from_y] = MARK_LEFT;
-    // A man's jump passes one square, a king's move a whole diagonal: white's units on it go.
-    for (int x = from_x + step_x, y = from_y + step_y; x != to_x && on_board(x, y);
-         x += step_x, y += step_y)
-        if (field[x][y] == WHITE_MAN || field[x][y] == WHITE_KING)
-            computer_marks[x][y] = MARK_TAKEN;
+    // A man's jump takes one unit, a king's move every one on its diagonal.
+    for (int i = 0; i < move->count; i++) {
+        const Board_event& event = move->events[i];
+        if (event.kind == EVENT_CAPTURE && on_board(event.taken_x, event.taken_y))
+            computer_marks[event.taken_x][event.taken_y] = MARK_TAKEN;
+    }
 }
 
 void clear_computer_marks(Mark_changes* changes)

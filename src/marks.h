@@ -3,6 +3,8 @@
 // drawn by the view, which each change hands the squares whose mark changed.
 #pragma once
 
+#include "game.h"
+
 // The kinds of mark, each its own picture over the square's picture.
 enum { MARK_NONE = 0, MARK_LEFT = 1, MARK_TAKEN = 2, MARK_STEP = 3, MARK_CAPTURE = 4 };
 
@@ -10,6 +12,8 @@ enum { MARK_NONE = 0, MARK_LEFT = 1, MARK_TAKEN = 2, MARK_STEP = 3, MARK_CAPTURE
 // over the computer's last move.
 int mark_on(int x, int y);
 const char* mark_picture(int x, int y);
+// The picture of a kind of mark; NULL for MARK_NONE.
+const char* picture_of_mark(int mark);
 
 // The squares whose mark a change changed, in board order, each with the mark it showed before.
 struct Mark_change {
@@ -21,9 +25,9 @@ struct Mark_changes {
     Mark_change squares[64];
 };
 
-// The computer's move from (from_x, from_y) to (to_x, to_y), given before it is made: the square
-// it leaves and every white unit on its way are marked, and the move's own redraws show them.
-void mark_computer_move(int from_x, int from_y, int to_x, int to_y);
+// The computer's move from (from_x, from_y), once made, by its report: the square it left and
+// every white unit it took are marked; the move's own squares, drawn after, show them.
+void mark_computer_move(int from_x, int from_y, const Board_report* move);
 // The computer's marks go.
 void clear_computer_marks(Mark_changes* changes);
 

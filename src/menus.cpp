@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "game.h"
+#include "game_in_play.h"
 #include "history.h"
 #include "input.h"
 #include "layout.h"
-#include "marks.h"
 #include "output.h"
 #include "platform.h"
 #include "save.h"
@@ -16,12 +16,6 @@
 
 int menu_position;
 int fullscreen;
-static int new_game_offered;
-
-void offer_new_game(int on)
-{
-    new_game_offered = on;
-}
 
 int keeps_games()
 {
@@ -32,7 +26,6 @@ void forget_menus()
 {
     menu_position = 0;
     fullscreen = 0;
-    new_game_offered = 0;
 }
 
 void first_menu()
@@ -43,21 +36,9 @@ void first_menu()
 
 void menu_from_game()
 {
-    if (new_game_offered) {
+    if (take_new_game_offer())
         menu_position = 2;
-        new_game_offered = 0;
-    }
     menu();
-}
-
-// New Game or Load: nothing to take back, and the marks and the winner of the game before are
-// gone (the full redraw that follows shows it).
-static void game_started()
-{
-    start_history();
-    forget_marks();
-    set_winner(0);
-    new_game_offered = 0;
 }
 
 // Where the main menu's arrow points at each entry.
@@ -129,7 +110,7 @@ void menu()
         case 3:
             printf("Menu: Save Game: ");
             if (save())
-                keep_game();
+                game_saved();
             else
                 failure = "Could not save the game!";
             break;

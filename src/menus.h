@@ -20,14 +20,12 @@ void first_menu();
 void menu();
 
 // The main menu opened from a game: after a computer's game has ended, its first opening starts
-// on New Game.
+// on New Game (offer_new_game, game_in_play.h).
 void menu_from_game();
-// On: the next menu opened from the game starts on New Game; off: it starts where it was left.
-void offer_new_game(int on);
 
 // The configuration menu: mode (in a computer game its level too), resolution and full-screen;
 // returns to the main menu.
 void config();
 
-// As the process starts: no entry selected, the display windowed, nothing offered.
+// As the process starts: no entry selected, the display windowed.
 void forget_menus();

@@ -334,29 +334,35 @@ void draw_field()
     SDL_FreeSurface(board);
 }
 
-// Square (x, y) showing the unit code, with its mark.
-static void draw_square(int x, int y, int code)
+// Square (x, y) showing the unit code, with the mark over it.
+static void draw_square(int x, int y, int code, int mark)
 {
     if (!on_board(x, y))
         return;
     draw_picture(square_picture(x, y, code), screen, square_x(x), square_y(y));
     // A mark goes over the square's picture in the same presentation.
-    if (mark_picture(x, y))
-        draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
+    if (picture_of_mark(mark))
+        draw_picture(picture_of_mark(mark), screen, square_x(x), square_y(y));
     flip();
 }
 
 void draw_place(int x, int y)
 {
-    draw_square(x, y, on_board(x, y) ? field[x][y] : EMPTY);
+    draw_square(x, y, on_board(x, y) ? field[x][y] : EMPTY, mark_on(x, y));
+}
+
+// The mark laid over what square (x, y) shows.
+static void lay_mark(int x, int y, int mark)
+{
+    if (!on_board(x, y) || !picture_of_mark(mark))
+        return;
+    draw_picture(picture_of_mark(mark), screen, square_x(x), square_y(y));
+    flip();
 }
 
 void draw_mark(int x, int y)
 {
-    if (!on_board(x, y) || !mark_picture(x, y))
-        return;
-    draw_picture(mark_picture(x, y), screen, square_x(x), square_y(y));
-    flip();
+    lay_mark(x, y, mark_on(x, y));
 }
 
 void draw_cursor(int x, int y, int kind)
@@ -397,60 +403,19 @@ void output(const char* text)
     SDL_FreeSurface(rendered);
 }
 
-void leave_cursor_square()
-{
-    draw_place(cursor_x, cursor_y);
-    if (unit_x == cursor_x && unit_y == cursor_y)
-        draw_cursor(unit_x, unit_y, 2);
-}
-
-void show_report_opening(const Board_report* report)
-{
-    if (report->opening)
-        output(report->opening);
-}
-
-void show_report_events(const Board_report* report)
+void show_turn_report(const Turn_report* report)
 {
     for (int i = 0; i < report->count; i++) {
-        const Board_event& event = report->events[i];
-        switch (event.kind) {
-        case EVENT_SQUARE: draw_square(event.x, event.y, event.code); break;
-        case EVENT_CURSOR: draw_cursor(event.x, event.y, 1); break;
-        case EVENT_CHOSEN: draw_cursor(event.x, event.y, 2); break;
-        case EVENT_CAPTURE:
-            printf(event.code == 1 ? "Game: White [%d,%d] beats Black [%d,%d]!\n"
-                                   : "Game: Black [%d,%d] beats White [%d,%d]!\n",
-                   event.x, event.y, event.taken_x, event.taken_y);
-            break;
+        const Turn_step& step = report->steps[i];
+        switch (step.kind) {
+        case STEP_MESSAGE: output(step.message); break;
+        case STEP_SQUARE: draw_square(step.x, step.y, step.code, step.mark); break;
+        case STEP_MARK: lay_mark(step.x, step.y, step.mark); break;
+        case STEP_CURSOR: draw_cursor(step.x, step.y, 1); break;
+        case STEP_CHOSEN: draw_cursor(step.x, step.y, 2); break;
+        case STEP_LOG: fputs(step.line, stdout); break;
+        case STEP_PANEL: show_game_state(); break;
+        case STEP_BANNER: draw_banner(); break;
         }
-    }
-}
-
-void show_report_closing(const Board_report* report)
-{
-    if (report->closing)
-        output(report->closing);
-}
-
-void show_report(const Board_report* report)
-{
-    show_report_opening(report);
-    show_report_events(report);
-    show_report_closing(report);
-}
-
-// A plain square only gets the mark laid over it, one picture as the cursor is; a mark that goes
-// or changes needs the square redrawn. The cursor goes back on top if it stands there.
-void show_mark_changes(const Mark_changes* changes)
-{
-    for (int i = 0; i < changes->count; i++) {
-        const Mark_change& change = changes->squares[i];
-        if (change.shown == MARK_NONE)
-            draw_mark(change.x, change.y);
-        else
-            draw_place(change.x, change.y);
-        if (change.x == cursor_x && change.y == cursor_y)
-            draw_cursor(change.x, change.y, 1);
     }
 }

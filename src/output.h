@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "game.h"
+#include "game_in_play.h"
 #include "marks.h"
 #include "picture.h"
 
@@ -46,9 +47,6 @@ Under_point what_is_under(int px, int py, const Menu_rows* rows = 0);
 // Draws the cursor (kind 1) or the chosen-unit mark (any other kind) over square (x, y).
 void draw_cursor(int x, int y, int kind);
 
-// The cursor leaves its square: the square is redrawn, with the chosen unit's mark if it is there.
-void leave_cursor_square();
-
 // Draws beside the board the banner that names the winner of a computer game, or with no winner
 // the board's background where it stood.
 void draw_banner();
@@ -70,16 +68,8 @@ extern char status_line[128];
 // No message shown, and no computer game's state, as the process starts.
 void forget_status_line();
 
-// What a command of the rules did, shown in its order: the opening message, the squares and the
-// capture lines of the log, the closing message. The parts apart, for a command that draws
-// something of its own between them.
-void show_report(const Board_report* report);
-void show_report_opening(const Board_report* report);
-void show_report_events(const Board_report* report);
-void show_report_closing(const Board_report* report);
-
-// The squares whose mark changed, drawn again.
-void show_mark_changes(const Mark_changes* changes);
+// What a command did, shown step by step in the report's order.
+void show_turn_report(const Turn_report* report);
 
 // What the menus draw with: a picture read from the picture directory (load_picture, picture.h),
 // a picture drawn whole at (x, y) of the target, and the screen presented.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "game.h"
+#include "game_in_play.h"
 #include "history.h"
 #include "layout.h"
 #include "marks.h"
@@ -342,7 +343,7 @@ int resume_kept_game()
     place_cursor(waiting.cursor_x, waiting.cursor_y);
     unit_x = waiting.unit_x;
     unit_y = waiting.unit_y;
-    set_winner(waiting.winner);
+    winner = waiting.winner;
     put_computer_marks(waiting.marks);
     // Where white's chosen unit may go is marked again, as its choice marked it.
     Mark_changes changes;

@@ -21,7 +21,8 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
+#include "presses.h"
 #include "rules_model.h"
 #include "search.h"
 #include "tt.h"
@@ -90,9 +91,9 @@ std::map<Pair, std::string> accepted_moves(int side)
                     moved_k = 0, beat_k = 0;
                     press({GP2X_BUTTON_B});
                     if (side == 1)
-                        turn_player_1();
+                        play_command(1);
                     else
-                        turn_player_2();
+                        play_command(2);
                     if (std::memcmp(field, board, sizeof board))
                         found[{ux, uy, tx, ty}] = board_text();
                 }

@@ -8,7 +8,8 @@
 #include "input.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
+#include "korvan.h"
 #include "settings.h"
 #include "menus.h"
 
@@ -180,7 +181,7 @@ static const struct {
 } quit_cases[] = {
     {"the title", GP2X_BUTTON_B, GP2X_BUTTON_START, [] { key_loop(); }, ""},
     {"the main menu", GP2X_BUTTON_DOWN, GP2X_BUTTON_B, menu, "Menu: Return to Game\n"},
-    {"a turn", GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, turn_player_1, ""},
+    {"a turn", GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, [] { play_command(1); }, ""},
 };
 
 static void push_quit()

@@ -14,7 +14,7 @@
 #include "output.h"
 #include "picture.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
 #include "presses.h"
 #include "settings.h"
 

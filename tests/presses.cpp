@@ -3,6 +3,10 @@
 
 #include <SDL/SDL.h>
 
+#include "game.h"
+#include "game_in_play.h"
+#include "output.h"
+
 void push_presses(const int* presses, size_t count)
 {
     std::vector<SDL_Event> events(count);
@@ -49,4 +53,14 @@ void push_mouse(const std::vector<Mouse_event>& acts)
     }
     if (!events.empty())
         SDL_PeepEvents(events.data(), int(events.size()), SDL_ADDEVENT, 0);
+}
+
+void put_cursor(int x, int y)
+{
+    Command command = command_of('s');
+    command.square_x = x;
+    command.square_y = y;
+    Turn_report report;
+    take_command(player == 1 ? 1 : 2, command, &report);
+    show_turn_report(&report);
 }

@@ -1,5 +1,5 @@
 // presses.h: button and key presses pushed onto SDL's queue, shared by the tests, the scripted
-// game and the benchmark. SDL only, no test library.
+// game and the benchmark; and the cursor put on a square. No test library.
 #pragma once
 
 #include <cstddef>
@@ -20,3 +20,7 @@ struct Mouse_event {
     int x, y;
 };
 void push_mouse(const std::vector<Mouse_event>& events);
+
+// The cursor put straight on square (x, y) and drawn, as the hint and the computer put it: the
+// command 's' of the side to move.
+void put_cursor(int x, int y);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game.h"
+#include "game_in_play.h"
 #include "history.h"
 #include "korvan.h"
 #include "layout.h"
@@ -116,7 +117,7 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
             *game_values[i] = values[i];
         place_cursor(c.cursor.x, c.cursor.y);
         unit_x = c.chosen.x, unit_y = c.chosen.y;
-        set_winner(c.winner);
+        winner = c.winner;
         int marks[9][9] = {};
         for (Square s : c.left)
             marks[s.x][s.y] = MARK_LEFT;

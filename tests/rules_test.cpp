@@ -468,11 +468,26 @@ TEST(Rules, AKingsPathRefusesOnlyTheMoversOwnUnitsAndTwoUnitsInARow)
         start_turn(c.player, c.board);
         Board_report report;
         report.closing = nullptr;
-        int result = is_moveable(1, 2, 4, 5, c.steps, c.previous_code, &report);
+        int result = is_moveable(c.player, 1, 2, 4, 5, c.steps, c.previous_code, &report);
         std::string why = std::string(c.behaviour) + "\n" + board_text();
         EXPECT_EQ(c.result, result) << why;
         EXPECT_EQ(c.status, std::string(report.closing ? report.closing : "")) << why;
         EXPECT_EQ(text_of(c.board), board_text()) << why;
+    }
+}
+
+TEST(Rules, AKingsPathIsCheckedForTheSideThatMovesWhateverPlayerHolds)
+{
+    // The turn state says black, but white's command moves white's king: the white man on its
+    // path is white's own.
+    for (int side : {1, 2}) {
+        int king = side == 1 ? WHITE_KING : BLACK_KING, own = side == 1 ? WHITE_MAN : BLACK_MAN;
+        start_turn(side == 1 ? 2 : 1, {{1, 2, king}, {3, 4, own}});
+        unit_x = 1, unit_y = 2, cursor_x = 5, cursor_y = 6;
+        Board_report report = give(side, 'm');
+        EXPECT_EQ("You can't beat your units!", status(report)) << "side " << side << "\n"
+                                                               << board_text();
+        EXPECT_EQ(text_of({{1, 2, king}, {3, 4, own}}), board_text()) << "side " << side;
     }
 }
 

@@ -27,7 +27,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
 #include "save.h"
 #include "settings.h"
 #include "menus.h"
@@ -189,10 +189,10 @@ TEST_F(SaveTest, AGameSavedAfterTheMoveStillRefusesASecondMoveAndCanEndTheTurn)
     draw_field();
     cursor_x = 2, cursor_y = 3;
     press({GP2X_BUTTON_CLICK});
-    turn_player_1();
+    play_command(1);
     cursor_x = 3, cursor_y = 4;
     press({GP2X_BUTTON_B});
-    turn_player_1();
+    play_command(1);
     ASSERT_STREQ("Moved Unit!", status_line) << board_text();
     std::string moved_board = board_text();
     std::string moved_values = values_text();
@@ -206,15 +206,15 @@ TEST_F(SaveTest, AGameSavedAfterTheMoveStillRefusesASecondMoveAndCanEndTheTurn)
 
     cursor_x = 4, cursor_y = 3;
     press({GP2X_BUTTON_CLICK});
-    turn_player_1();
+    play_command(1);
     cursor_x = 5, cursor_y = 4;
     press({GP2X_BUTTON_B});
-    turn_player_1();
+    play_command(1);
     EXPECT_STREQ("You have already done your move!", status_line);
     EXPECT_EQ(moved_board, board_text());
 
     press({GP2X_BUTTON_Y});
-    turn_player_1();
+    play_command(1);
     EXPECT_STREQ("Computer...", status_line);
     EXPECT_EQ(2, player);
 }

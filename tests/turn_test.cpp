@@ -11,7 +11,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "player.h"
+#include "game_in_play.h"
 #include "settings.h"
 
 using TurnTest = Headless;
@@ -33,9 +33,9 @@ static void give(int side, int button)
 {
     press({button});
     if (side == 1)
-        turn_player_1();
+        play_command(1);
     else
-        turn_player_2();
+        play_command(2);
 }
 
 // A square that nothing has drawn on since start_turn.

@@ -1,0 +1,483 @@
+// game_in_play.cpp: the commands of both sides and the computer's turn, carried out by the rules
+// and reported in the order the player sees them; white's marks, take-back and hint too.
+#include "game_in_play.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "computer.h"
+#include "game.h"
+#include "history.h"
+#include "marks.h"
+#include "settings.h"
+
+int winner;
+static int new_game_offered;
+// 1 while a unit chosen by a press of the pointer follows it to its target.
+static int dragging;
+
+void forget_game_in_play()
+{
+    winner = 0;
+    new_game_offered = 0;
+    dragging = 0;
+    forget_marks();
+    start_history();
+}
+
+void game_started()
+{
+    start_history();
+    forget_marks();
+    winner = 0;
+    new_game_offered = 0;
+}
+
+void game_saved()
+{
+    keep_game();
+}
+
+void offer_new_game(int on)
+{
+    new_game_offered = on;
+}
+
+int take_new_game_offer()
+{
+    int offered = new_game_offered;
+    new_game_offered = 0;
+    return offered;
+}
+
+// ---- The report -----------------------------------------------------------------------------
+
+static void begin(Turn_report* report)
+{
+    report->count = 0;
+    report->open_menu = 0;
+    report->follow_pointer = 0;
+}
+
+static int on_board(int x, int y)
+{
+    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
+}
+
+// A step at square (x, y); past the report's room a step is dropped, which no command reaches.
+static Turn_step* add_step(Turn_report* report, int kind, int x, int y)
+{
+    static Turn_step spare;
+    Turn_step* step = report->count < TURN_MOST_STEPS ? &report->steps[report->count++] : &spare;
+    step->kind = kind;
+    step->x = x;
+    step->y = y;
+    step->code = EMPTY;
+    step->mark = MARK_NONE;
+    step->message = NULL;
+    step->line[0] = '\0';
+    return step;
+}
+
+static void say(Turn_report* report, const char* message)
+{
+    add_step(report, STEP_MESSAGE, 0, 0)->message = message;
+}
+
+static void log_line(Turn_report* report, const char* format, ...)
+{
+    Turn_step* step = add_step(report, STEP_LOG, 0, 0);
+    va_list values;
+    va_start(values, format);
+    vsnprintf(step->line, sizeof step->line, format, values);
+    va_end(values);
+}
+
+// The square drawn with the unit code and the mark it shows now.
+static void square(Turn_report* report, int x, int y, int code)
+{
+    Turn_step* step = add_step(report, STEP_SQUARE, x, y);
+    step->code = code;
+    step->mark = mark_on(x, y);
+}
+
+// The square drawn again as the board holds it now.
+static void place(Turn_report* report, int x, int y)
+{
+    square(report, x, y, on_board(x, y) ? field[x][y] : EMPTY);
+}
+
+static void cursor_over(Turn_report* report, int x, int y)
+{
+    add_step(report, STEP_CURSOR, x, y);
+}
+
+// What the rules reported: the opening message, the squares and the capture lines, the closing
+// message.
+static void opening_of(Turn_report* report, const Board_report* board)
+{
+    if (board->opening)
+        say(report, board->opening);
+}
+
+static void events_of(Turn_report* report, const Board_report* board)
+{
+    for (int i = 0; i < board->count; i++) {
+        const Board_event& event = board->events[i];
+        switch (event.kind) {
+        case EVENT_SQUARE: square(report, event.x, event.y, event.code); break;
+        case EVENT_CURSOR: cursor_over(report, event.x, event.y); break;
+        case EVENT_CHOSEN: add_step(report, STEP_CHOSEN, event.x, event.y); break;
+        case EVENT_CAPTURE:
+            capture_line(event, add_step(report, STEP_LOG, 0, 0)->line);
+            break;
+        }
+    }
+}
+
+static void closing_of(Turn_report* report, const Board_report* board)
+{
+    if (board->closing)
+        say(report, board->closing);
+}
+
+static void board_report(Turn_report* report, const Board_report* board)
+{
+    opening_of(report, board);
+    events_of(report, board);
+    closing_of(report, board);
+}
+
+// A plain square only gets the mark laid over it, one picture as the cursor is; a mark that goes
+// or changes needs the square drawn again. The cursor goes back on top if it stands there.
+static void mark_changes(Turn_report* report, const Mark_changes* changes)
+{
+    for (int i = 0; i < changes->count; i++) {
+        const Mark_change& change = changes->squares[i];
+        if (change.shown == MARK_NONE)
+            add_step(report, STEP_MARK, change.x, change.y)->mark = mark_on(change.x, change.y);
+        else
+            place(report, change.x, change.y);
+        if (change.x == cursor_x && change.y == cursor_y)
+            cursor_over(report, change.x, change.y);
+    }
+}
+
+// ---- The commands ---------------------------------------------------------------------------
+
+// In a computer game white sees where its chosen unit may go, and the marks go with its move.
+static int white_marked(int side)
+{
+    return side == 1 && computer_level > 0;
+}
+
+// The cursor leaves its square: the square is drawn again, with the chosen unit's mark if it is
+// there.
+static void leave_cursor_square(Turn_report* report)
+{
+    place(report, cursor_x, cursor_y);
+    if (unit_x == cursor_x && unit_y == cursor_y)
+        add_step(report, STEP_CHOSEN, unit_x, unit_y);
+}
+
+static void cursor_command(char letter, Turn_report* report)
+{
+    leave_cursor_square(report);
+    move_cursor(letter);
+    cursor_over(report, cursor_x, cursor_y);
+}
+
+// The cursor put straight on a square, as the pointer, the hint and the computer put it.
+static void put_cursor(int x, int y, Turn_report* report)
+{
+    leave_cursor_square(report);
+    place_cursor(x, y);
+    cursor_over(report, cursor_x, cursor_y);
+}
+
+static void choose(int side, Turn_report* report)
+{
+    Board_report board;
+    choose_command(side, &board);
+    events_of(report, &board);
+    if (white_marked(side) && board.count > 0) {
+        Mark_changes changes;
+        mark_reachable(unit_x, unit_y, &changes);
+        mark_changes(report, &changes);
+    }
+    closing_of(report, &board);
+}
+
+// The chosen unit to the cursor. The squares of white's move come out plain: every mark goes
+// with it. The computer's move marks the square it left and what it took, and its squares show
+// those marks.
+static void move(int side, int by_computer, Turn_report* report)
+{
+    int before = moved_k;
+    int from_x = unit_x, from_y = unit_y;
+    Board_report board;
+    move_command(side, &board);
+    int moved = before == 0 && moved_k == 1;
+    Mark_changes gone;
+    gone.count = 0;
+    if (white_marked(side) && moved)
+        clear_all_marks(&gone);
+    if (by_computer && moved)
+        mark_computer_move(from_x, from_y, &board);
+    board_report(report, &board);
+    // The squares that showed a mark and that the move left are drawn plain; the target was
+    // drawn by the move, with the cursor on it.
+    for (int i = 0; i < gone.count; i++)
+        if (!(gone.squares[i].x == cursor_x && gone.squares[i].y == cursor_y))
+            place(report, gone.squares[i].x, gone.squares[i].y);
+}
+
+// The end of turn in the side's own words, or in the message given.
+static void end_of_turn(int side, const char* message, Turn_report* report)
+{
+    if (!message && side == 1)
+        message = mode == 2 ? "Player 2..." : "Computer...";
+    else if (!message)
+        message = "Player 1...";
+    Board_report board;
+    end_of_turn_command(side, message, &board);
+    opening_of(report, &board);
+    // The turn handed over: white's marks of its chosen unit go with it.
+    if (white_marked(side) && board.opening) {
+        Mark_changes changes;
+        clear_reachable_marks(&changes);
+        mark_changes(report, &changes);
+        end_white_turn();
+    }
+    events_of(report, &board);
+    closing_of(report, &board);
+}
+
+// White's take-back in a computer game: back to the start of this turn when white has moved,
+// otherwise to the start of its turn before, with nothing chosen and the cursor where it is.
+static void take_back_command(Turn_report* report)
+{
+    int board[9][9];
+    memcpy(board, field, sizeof board);
+    int chosen_x = unit_x, chosen_y = unit_y;
+    if (!take_back_turn()) {
+        say(report, "Nothing to take back!");
+        return;
+    }
+    log_line(report, "Game: Take back\n");
+    choose_nothing();
+    Mark_changes gone;
+    clear_all_marks(&gone);
+    int marked[9][9] = {{0}};
+    for (int i = 0; i < gone.count; i++)
+        marked[gone.squares[i].x][gone.squares[i].y] = 1;
+    // Only the squares that show something else now are drawn again: no loading picture.
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (field[x][y] != board[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
+                place(report, x, y);
+    cursor_over(report, cursor_x, cursor_y);
+    new_game_offered = 0;
+    if (winner) {
+        winner = 0;
+        add_step(report, STEP_BANNER, 0, 0);
+    }
+    say(report, "Taken back!");
+}
+
+// White's hint in a computer game: the move the computer would make in white's place, at the
+// game's level, with its unit chosen as the stick press chooses and the cursor on its target.
+static void hint_command(Turn_report* report)
+{
+    Computer_move hint;
+    if (moved_k != 0 || !computer_move(1, computer_level, &hint)) {
+        say(report, "No hint!");
+        return;
+    }
+    log_line(report, "Hint: [%d,%d] to [%d,%d]\n", hint.from_x, hint.from_y, hint.to_x, hint.to_y);
+    put_cursor(hint.from_x, hint.from_y, report);
+    choose(1, report);
+    put_cursor(hint.to_x, hint.to_y, report);
+}
+
+// The mouse's commands go through the same rules as the keys. A move made with the mouse ends
+// the turn by itself: a side makes one move a turn, so nothing is left to do in it.
+static void move_ending_the_turn(int side, Turn_report* report)
+{
+    int before = moved_k;
+    move(side, 0, report);
+    if (before == 0 && moved_k == 1)
+        end_of_turn(side, NULL, report);
+}
+
+// The left button pressed on a square: the cursor goes there; a unit there is chosen, and can be
+// dragged; an empty square is the chosen unit's target.
+static void press_command(int side, const Command& command, Turn_report* report)
+{
+    int x = command.square_x, y = command.square_y;
+    dragging = 0;
+    if (!on_board(x, y))
+        return;
+    if (x != cursor_x || y != cursor_y)
+        put_cursor(x, y, report);
+    if (field[x][y] != EMPTY || unit_x == 0) {
+        choose(side, report);
+        dragging = unit_x == x && unit_y == y;
+        report->follow_pointer = dragging;
+        return;
+    }
+    move_ending_the_turn(side, report);
+}
+
+// While a unit is dragged, the cursor follows the pointer from square to square.
+static void drag_command(const Command& command, Turn_report* report)
+{
+    int x = command.square_x, y = command.square_y;
+    if (dragging && on_board(x, y) && (x != cursor_x || y != cursor_y))
+        put_cursor(x, y, report);
+}
+
+// The button let go: a unit dragged to another square moves there.
+static void release_command(int side, const Command& command, Turn_report* report)
+{
+    int x = command.square_x, y = command.square_y;
+    if (!dragging)
+        return;
+    dragging = 0;
+    if (!on_board(x, y) || (x == unit_x && y == unit_y))
+        return;
+    if (x != cursor_x || y != cursor_y)
+        put_cursor(x, y, report);
+    move_ending_the_turn(side, report);
+}
+
+// One command of the side, the computer's as a player's.
+static void take(int side, const Command& command, int by_computer, Turn_report* report)
+{
+    char letter = command.letter;
+    if (letter == 'l' || letter == 'r' || letter == 'd' || letter == 'u')
+        cursor_command(letter, report);
+    else if (letter == 's')
+        put_cursor(command.square_x, command.square_y, report);
+    else if (letter == 'e')
+        report->open_menu = 1;
+    else if (letter == 'n')
+        end_of_turn(side, NULL, report);
+    else if (letter == 'c')
+        choose(side, report);
+    else if (letter == 'm')
+        move(side, by_computer, report);
+    else if (letter == 't' && side == 1)
+        take_back_command(report);
+    else if (letter == 'h' && side == 1)
+        hint_command(report);
+    else if (letter == 'p')
+        press_command(side, command, report);
+    else if (letter == 'v')
+        drag_command(command, report);
+    else if (letter == 'g')
+        release_command(side, command, report);
+}
+
+void ready_for_command(int side)
+{
+    if (side == 1 && computer_level > 0)
+        remember_white_turn();
+}
+
+void take_command(int side, const Command& command, Turn_report* report)
+{
+    begin(report);
+    take(side, command, 0, report);
+}
+
+void take_computer_command(const Command& command, Turn_report* report)
+{
+    begin(report);
+    take(2, command, 1, report);
+}
+
+// ---- The computer's turn --------------------------------------------------------------------
+
+int computer_to_move()
+{
+    return player != 1 && mode == 1;
+}
+
+// The game is over: its winner is named beside the board, and START opens the menu on New Game.
+static void game_won_by(int side, Turn_report* report)
+{
+    winner = side;
+    new_game_offered = 1;
+    add_step(report, STEP_BANNER, 0, 0);
+}
+
+// White is to move again, with the message on the status line and the cursor drawn.
+static void hand_back_to_white(const char* message, Turn_report* report)
+{
+    say(report, message);
+    hand_turn_to(1);
+    cursor_over(report, cursor_x, cursor_y);
+}
+
+// Black's end of turn, or the end of the game when white is left with no move. White plays on
+// from the cursor, which the end of turn wipes from the target square.
+static void end_computer_turn(Turn_report* report)
+{
+    int white_can_move = has_move(1);
+    end_of_turn(2, white_can_move ? NULL : "Black wins!", report);
+    cursor_over(report, cursor_x, cursor_y);
+    if (!white_can_move)
+        game_won_by(2, report);
+}
+
+void start_computer_turn(Turn_report* report)
+{
+    begin(report);
+    if (computer_level == 0)
+        return;
+    // Marks of a move before are gone once white has moved; this turn makes its own.
+    Mark_changes changes;
+    clear_computer_marks(&changes);
+    mark_changes(report, &changes);
+    // Black's turn, whatever else player may hold.
+    hand_turn_to(2);
+    add_step(report, STEP_PANEL, 0, 0);
+}
+
+void play_computer_turn(Turn_report* report)
+{
+    begin(report);
+    if (computer_level == 0) {
+        hand_back_to_white("Computer Player not supported!", report);
+        return;
+    }
+    // A loaded game where black has already moved: only the end of its turn is left.
+    if (moved_k == 1) {
+        end_computer_turn(report);
+        return;
+    }
+    Computer_move chosen;
+    if (!computer_move(2, computer_level, &chosen)) {
+        // Black has no move: the turn goes back to white as black's end of turn leaves it, with
+        // nothing chosen, moved or taken, whatever a load left behind.
+        Board_report board;
+        clear_turn(&board);
+        board_report(report, &board);
+        hand_back_to_white("White wins!", report);
+        game_won_by(1, report);
+        return;
+    }
+    log_line(report, "Computer: [%d,%d] to [%d,%d]\n", chosen.from_x, chosen.from_y, chosen.to_x,
+             chosen.to_y);
+    // As a player would: the cursor to the unit, choose it, the cursor to the target, B.
+    Command commands[4] = {command_of('s'), command_of('c'), command_of('s'), command_of('m')};
+    commands[0].square_x = chosen.from_x;
+    commands[0].square_y = chosen.from_y;
+    commands[2].square_x = chosen.to_x;
+    commands[2].square_y = chosen.to_y;
+    for (int i = 0; i < 4; i++)
+        take(2, commands[i], 1, report);
+    end_computer_turn(report);
+}

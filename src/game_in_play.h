@@ -1,0 +1,72 @@
+// game_in_play.h: the game in play: each command taken, white's or the computer's alike, carried
+// out by the rules for the side to move, and answered with one report of what the player sees.
+// It keeps what a game holds beside its board: the winner, the marks, the turns to take back.
+#pragma once
+
+#include "command.h"
+
+// What one command did, in the order the player must see it: the board's squares, the marks, the
+// panel, the banner, the status line's messages and the log's lines. A square carries the unit
+// code and the mark it shows at that moment, so that a man crowned later in the same move is
+// first drawn as a man.
+enum {
+    STEP_MESSAGE = 1, // the status line says message
+    STEP_SQUARE,      // square (x, y) drawn with the unit code and the mark over it
+    STEP_MARK,        // the mark laid over square (x, y), which showed none before
+    STEP_CURSOR,      // the cursor drawn over square (x, y)
+    STEP_CHOSEN,      // the chosen-unit mark drawn over square (x, y)
+    STEP_LOG,         // line written to the log
+    STEP_PANEL,       // the panel beside the board drawn again, where its state changed
+    STEP_BANNER       // the banner that names the winner, or with none the panel where it stood
+};
+enum { TURN_LINE_LENGTH = 64 };
+struct Turn_step {
+    int kind;
+    int x, y;
+    int code, mark;
+    const char* message;
+    char line[TURN_LINE_LENGTH];
+};
+// A take-back redraws every square at most; a computer's turn far fewer.
+enum { TURN_MOST_STEPS = 160 };
+struct Turn_report {
+    int count;
+    Turn_step steps[TURN_MOST_STEPS];
+    int open_menu;      // the command opens the main menu
+    int follow_pointer; // a unit chosen by the pointer is dragged: its motions count from now
+};
+
+// Called before each command of the side (1 white, 2 black) is read: in a computer game the first
+// command of each of white's turns keeps where it started, so that a game left while white thinks
+// takes back there too.
+void ready_for_command(int side);
+// The side's command, white's or black's in two-player mode, with its report.
+void take_command(int side, const Command& command, Turn_report* report);
+// A command of the computer's, black's: its move marks where it came from and what it took.
+void take_computer_command(const Command& command, Turn_report* report);
+
+// 1 when the computer is to move: single-player mode, and white's turn has ended.
+int computer_to_move();
+// The computer's turn in two steps, each shown before the next: its marks of the move before go
+// and the panel says it is thinking; then it plays black's move through black's own commands,
+// marks where it came from and what it took, and ends black's turn; with no move left for one
+// side, the other wins. At level 0 it moves nothing and hands the turn straight back to white.
+void start_computer_turn(Turn_report* report);
+void play_computer_turn(Turn_report* report);
+
+// The side that won a computer game (1 white, 2 black), named beside the board until New Game,
+// Load or a take-back; 0 while the game goes on.
+extern int winner;
+
+// New Game or Load: nothing to take back, no marks and no winner; the full redraw that follows
+// shows it.
+void game_started();
+// Save: the game as it stands counts as unchanged.
+void game_saved();
+
+// The first main menu opened from an ended computer game starts on New Game: 1 once when offered.
+int take_new_game_offer();
+void offer_new_game(int on);
+
+// As the process starts: no winner, no marks, nothing to take back, nothing dragged or offered.
+void forget_game_in_play();
