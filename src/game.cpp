@@ -37,6 +37,12 @@ void choose_nothing()
     unit_y = 0;
 }
 
+void choose_unit_on(int x, int y)
+{
+    unit_x = x;
+    unit_y = y;
+}
+
 void place_cursor(int x, int y)
 {
     cursor_x = x;

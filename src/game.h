@@ -28,6 +28,8 @@ void put_game(const int board[9][9], const int values[GAME_VALUE_COUNT]);
 void hand_turn_to(int side);
 void choose_nothing();
 void place_cursor(int x, int y);
+// The unit on (x, y) chosen as a kept game had it; (0, 0) for none.
+void choose_unit_on(int x, int y);
 
 // The board and the turn state of a new game.
 void fill_array(int value);

@@ -51,6 +51,50 @@ int take_new_game_offer()
     return offered;
 }
 
+void game_in_play_of(Game_in_play* game)
+{
+    memset(game, 0, sizeof *game);
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            game->board[x][y] = field[x][y];
+    for (int i = 0; i < GAME_VALUE_COUNT; i++)
+        game->values[i] = *game_values[i];
+    game->cursor_x = cursor_x;
+    game->cursor_y = cursor_y;
+    game->unit_x = unit_x;
+    game->unit_y = unit_y;
+    game->winner = winner;
+    computer_marks_of(game->marks);
+    game->level = computer_level;
+    game->mode = mode;
+    game->turn_count = history_turn_count();
+    game->turn_kept = history_turn_kept();
+    for (int i = 0; i < game->turn_count; i++)
+        history_turn(i, game->turns[i].board, game->turns[i].values);
+}
+
+void put_game_in_play(const Game_in_play* game)
+{
+    put_game(game->board, game->values);
+    set_mode(game->mode);
+    set_computer_level(game->level);
+    place_cursor(game->cursor_x, game->cursor_y);
+    choose_unit_on(game->unit_x, game->unit_y);
+    winner = game->winner;
+    dragging = 0;
+    put_computer_marks(game->marks);
+    // Where white's chosen unit may go is marked again, as its choice marked it.
+    Mark_changes changes;
+    clear_reachable_marks(&changes);
+    if (player == 1 && mode == 1 && unit_x != 0)
+        mark_reachable(unit_x, unit_y, &changes);
+    start_resumed_history(game->turn_kept);
+    for (int i = 0; i < game->turn_count && i < HISTORY_TURNS; i++)
+        add_history_turn(game->turns[i].board, game->turns[i].values);
+    // An ended game's first menu offers New Game, as at its end.
+    new_game_offered = winner != 0;
+}
+
 // ---- The report -----------------------------------------------------------------------------
 
 static void begin(Turn_report* report)

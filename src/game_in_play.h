@@ -4,6 +4,8 @@
 #pragma once
 
 #include "command.h"
+#include "game.h"
+#include "history.h"
 
 // What one command did, in the order the player must see it: the board's squares, the marks, the
 // panel, the banner, the status line's messages and the log's lines. A square carries the unit
@@ -67,6 +69,31 @@ void game_saved();
 // The first main menu opened from an ended computer game starts on New Game: 1 once when offered.
 int take_new_game_offer();
 void offer_new_game(int on);
+
+// Everything a game in play holds, as the kept game writes it: the board and its seven values,
+// the cursor, the chosen unit, the winner, the computer's marks, the level and mode, and white's
+// turns to take back (whether the turn in play is kept, then each turn, oldest first).
+struct Kept_turn {
+    int board[9][9];
+    int values[GAME_VALUE_COUNT];
+};
+struct Game_in_play {
+    int board[9][9];
+    int values[GAME_VALUE_COUNT];
+    int cursor_x, cursor_y;
+    int unit_x, unit_y;
+    int winner;
+    int marks[9][9];
+    int level, mode;
+    int turn_count, turn_kept;
+    Kept_turn turns[HISTORY_TURNS];
+};
+// The game in play taken out whole.
+void game_in_play_of(Game_in_play* game);
+// A game taken out put back as it was, its turns to take back too: where white's chosen unit may
+// go is marked again, an ended game's first menu offers New Game, and it is worth keeping again
+// until it is next started anew, saved or loaded. Nothing is drawn.
+void put_game_in_play(const Game_in_play* game);
 
 // As the process starts: no winner, no marks, nothing to take back, nothing dragged or offered.
 void forget_game_in_play();

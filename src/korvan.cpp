@@ -137,16 +137,38 @@ void start_up(int argument_count)
     printf("Start Korvan 1.0.0...\n");
 }
 
+// The kept game put back is shown whole, its chosen unit marked, with the status line saying so.
+static void show_resumed_game()
+{
+    draw_field();
+    if (unit_x != 0 && (unit_x != cursor_x || unit_y != cursor_y))
+        draw_cursor(unit_x, unit_y, 2);
+    printf("Game: Resumed\n");
+    output(winner ? "Welcome back: here is your last game, as it ended."
+                  : "Welcome back: your game goes on.");
+    show_game_state();
+}
+
+int start_game()
+{
+    set_mode(1);
+    new_game();
+    game_started();
+    if (!resume_kept_game())
+        return 0;
+    // The first menu opens on Return to Game, as after the title.
+    select_first_entry();
+    show_resumed_game();
+    return 1;
+}
+
 void title_and_menu()
 {
     background(1);
     flip();
     key_loop();
-    set_mode(1);
-    new_game();
-    game_started();
     // A kept computer game goes on where it was left, without the menu.
-    if (!resume_kept_game())
+    if (!start_game())
         first_menu();
 }
 

@@ -11,6 +11,11 @@ void open_log();
 // program with its reason on standard error, status 1.
 void start_up(int argument_count);
 
+// After the title's START: a new game set up, or in its place the computer game kept when the
+// game was last left, put back where it was and shown whole, with the status line saying so
+// (1).
+int start_game();
+
 // Shows the title until START, sets up a new game and opens the main menu; in place of both,
 // puts back a computer game kept when the game was last left.
 void title_and_menu();

@@ -68,6 +68,18 @@ void start_in_large_layout()
     screen_width = 320;
 }
 
+int choose_layout(int width)
+{
+    int chosen_width = screen_width;
+    // The switch goes away from the width it finds: from 320 to the large layout, from anything
+    // else to the small one.
+    screen_width = width == 800 ? 320 : 0;
+    if (access(next_picture_directory(), X_OK) == 0)
+        return 1;
+    screen_width = chosen_width;
+    return 0;
+}
+
 void switch_resolution()
 {
     int had_screen = screen != NULL;

@@ -37,6 +37,10 @@ void return_to_start_directory();
 // Before the first switch: the next one installs the 800 x 600 layout, as one command-line
 // argument asks.
 void start_in_large_layout();
+// Before the first switch: the next one installs the layout of the width, 320 or 800, as a kept
+// game asks, where its picture directory can be entered; otherwise the layout chosen before
+// stays. 1 when chosen.
+int choose_layout(int width);
 
 // Installs the other layout: 800 x 600 after 320 x 240, 320 x 240 after anything else.
 // Must be called from the start directory; leaves the working directory in the picture directory.

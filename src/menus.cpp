@@ -15,7 +15,6 @@
 #include "window.h"
 
 int menu_position;
-int fullscreen;
 
 int keeps_games()
 {
@@ -25,12 +24,16 @@ int keeps_games()
 void forget_menus()
 {
     menu_position = 0;
-    fullscreen = 0;
+}
+
+void select_first_entry()
+{
+    menu_position = 1;
 }
 
 void first_menu()
 {
-    menu_position = 1;
+    select_first_entry();
     menu();
 }
 
@@ -202,9 +205,7 @@ static void switch_mode()
 
 static const char* fullscreen_picture()
 {
-    if (fullscreen == 1)
-        return "on.png";
-    return fullscreen == 0 ? "off.png" : NULL;
+    return is_fullscreen() ? "on.png" : "off.png";
 }
 
 // Draws one value picture and presents the screen.
@@ -252,18 +253,18 @@ void config()
             } else if (menu_position == 2) {
                 printf("Conf: Switch Resolution to %s\n",
                        screen_width == 320 ? "800 * 600" : "320 * 240");
+                int was_fullscreen = is_fullscreen();
                 return_to_start_directory();
                 switch_resolution();
                 // The display must stay as the menu shows it: a mode that opened in a window goes
-                // full-screen again.
-                if (fullscreen == 1 && !set_fullscreen(1))
-                    fullscreen = 0;
+                // full-screen again, or the menu shows it windowed.
+                if (was_fullscreen)
+                    set_fullscreen(1);
                 break;
             } else if (menu_position == 3) {
                 printf("Conf: Switch Fullscreen ");
-                int asked = fullscreen == 0 ? 1 : 0;
-                if (toggle_fullscreen())
-                    fullscreen = asked;
+                int asked = !is_fullscreen();
+                toggle_fullscreen();
                 printf(asked ? "On\n" : "Off\n");
             } else {
                 printf("Conf: Exit\n");

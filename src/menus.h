@@ -4,9 +4,6 @@
 // The selected entry of the menu that is open, counted from 1.
 extern int menu_position;
 
-// 1 while the configuration menu has the display in full-screen.
-extern int fullscreen;
-
 // 1 when leaving keeps the game (go_out, platform.h), so that Exit Game asks nothing: desktop
 // builds with the computer's switch on, two players chosen within them too. The console's build
 // and desktop games without the switch keep nothing, and a changed computer game asks first.
@@ -14,6 +11,8 @@ int keeps_games();
 
 // The main menu after the title, on its first entry.
 void first_menu();
+// The next main menu opens on its first entry, as after the title.
+void select_first_entry();
 
 // The main menu: returns once the board is drawn again, or ends the process through its exit
 // (which keeps a desktop computer game, and on the console asks about a changed one first).
@@ -27,5 +26,5 @@ void menu_from_game();
 // returns to the main menu.
 void config();
 
-// As the process starts: no entry selected, the display windowed.
+// As the process starts: no entry selected.
 void forget_menus();

@@ -1,4 +1,5 @@
-// resume.cpp: the computer game kept in its file when the desktop game is left, and put back.
+// resume.cpp: the file of the computer game kept when the desktop game is left: its version line,
+// its checks and its safe writing; what it holds is the game in play and the display's state.
 #include "resume.h"
 
 #include <cerrno>
@@ -14,10 +15,8 @@
 #include "layout.h"
 #include "marks.h"
 #include "menus.h"
-#include "output.h"
 #include "platform.h"
 #include "save.h"
-#include "settings.h"
 #include "window.h"
 
 const char* const kept_game_name = "korvan.resume";
@@ -27,25 +26,15 @@ const char* const damaged_kept_game_name = "korvan.resume.damaged";
 static const char version_line[] = "Korvan kept game 1\n";
 static const char version_head[] = "Korvan kept game ";
 
-// Everything a kept game brings back, white's turns to take back too: after coming back, the
-// player takes back as before leaving. The turns' lines are checked as the file is read and
-// taken from its text once the game is put back.
+// Everything a kept game brings back: the game in play, white's turns to take back too (after
+// coming back, the player takes back as before leaving), and the display it was left on.
 struct Kept_state {
-    int board[9][9];
-    int values[GAME_VALUE_COUNT];
-    int cursor_x, cursor_y;
-    int unit_x, unit_y;
-    int winner;
-    int marks[9][9];
-    int level, mode;
+    Game_in_play game;
     int layout, fullscreen;
     int window_width, window_height;
-    int turn_count, turn_kept;
-    const char* turn_lines; // in the text read, up to its end
-    const char* text_end;
 };
 
-static Kept_state waiting; // read at start-up, put on the board after START
+static Kept_state waiting; // read at start-up, put back after START
 static int game_waiting;
 static int game_on;
 
@@ -92,14 +81,12 @@ static size_t turn_line(const int board[9][9], const int values[GAME_VALUE_COUNT
 
 // "turns COUNT KEPT", then each turn's line, oldest first. All of them or none: a turn a save
 // could not carry leaves nothing to take back.
-static size_t turns_text(char* text)
+static size_t turns_text(const Game_in_play* game, char* text)
 {
-    int count = history_turn_count();
-    size_t length = sprintf(text, "turns %d %d\n", count, history_turn_kept());
+    int count = game->turn_count;
+    size_t length = sprintf(text, "turns %d %d\n", count, game->turn_kept);
     for (int i = 0; i < count; i++) {
-        int board[9][9], values[GAME_VALUE_COUNT];
-        history_turn(i, board, values);
-        size_t line = turn_line(board, values, text + length);
+        size_t line = turn_line(game->turns[i].board, game->turns[i].values, text + length);
         if (!line)
             return sprintf(text, "turns 0 0\n");
         length += line;
@@ -109,26 +96,33 @@ static size_t turns_text(char* text)
 
 // The kept game's text: the version line, the save's own text of the game and a line feed, then
 // one line for each of the rest.
-static size_t kept_text(char* text)
+static size_t kept_text(const Kept_state* kept, char* text)
 {
+    const Game_in_play* game = &kept->game;
     size_t length = strlen(version_line);
     memcpy(text, version_line, length);
-    length += game_text(text + length);
+    length += game_text_of(game->board, game->values, text + length);
     text[length++] = '\n';
-    length += sprintf(text + length, "cursor %d %d\nchosen %d %d\nwinner %d\nmarks", cursor_x,
-                      cursor_y, unit_x, unit_y, winner);
-    int marks[9][9];
-    computer_marks_of(marks);
+    length += sprintf(text + length, "cursor %d %d\nchosen %d %d\nwinner %d\nmarks",
+                      game->cursor_x, game->cursor_y, game->unit_x, game->unit_y, game->winner);
     for (int y = 1; y <= 8; y++) {
         text[length++] = ' ';
         for (int x = 1; x <= 8; x++)
-            text[length++] = char('0' + marks[x][y]);
+            text[length++] = char('0' + game->marks[x][y]);
     }
-    int width, height;
-    window_size(&width, &height);
     length += sprintf(text + length, "\nlevel %d\nmode %d\nlayout %d\nfullscreen %d\nwindow %d %d\n",
-                      computer_level, mode, screen_width, fullscreen, width, height);
-    return length + turns_text(text + length);
+                      game->level, game->mode, kept->layout, kept->fullscreen,
+                      kept->window_width, kept->window_height);
+    return length + turns_text(game, text + length);
+}
+
+// The game in play as it stands, on the display as it is.
+static void kept_now(Kept_state* kept)
+{
+    game_in_play_of(&kept->game);
+    kept->layout = screen_width;
+    kept->fullscreen = is_fullscreen();
+    window_size(&kept->window_width, &kept->window_height);
 }
 
 // Reading: each step moves past what it took and answers 0 when the text holds anything else.
@@ -218,27 +212,23 @@ static int take_turn(const char*& at, const char* end, int board[9][9],
     return read_game_text(text, length, board, values);
 }
 
-static int take_turns(const char*& at, const char* end, Kept_state* kept)
+static int take_turns(const char*& at, const char* end, Game_in_play* game)
 {
     const int lowest[2] = {0, 0}, highest[2] = {HISTORY_TURNS, 1};
-    int* counts[2] = {&kept->turn_count, &kept->turn_kept};
+    int* counts[2] = {&game->turn_count, &game->turn_kept};
     if (!take_line(at, end, "turns", 2, lowest, highest, counts))
         return 0;
     // The turn in play is kept only among kept turns.
-    if (kept->turn_kept && !kept->turn_count)
+    if (game->turn_kept && !game->turn_count)
         return 0;
-    kept->turn_lines = at;
-    kept->text_end = end;
-    for (int i = 0; i < kept->turn_count; i++) {
-        int board[9][9], values[GAME_VALUE_COUNT];
-        if (!take_turn(at, end, board, values))
+    for (int i = 0; i < game->turn_count; i++)
+        if (!take_turn(at, end, game->turns[i].board, game->turns[i].values))
             return 0;
-    }
     return 1;
 }
 
 // The game's text, as the save holds it, up to the line feed after its last value.
-static int take_game(const char*& at, const char* end, Kept_state* kept)
+static int take_game(const char*& at, const char* end, Game_in_play* game)
 {
     const char* start = at;
     for (int line = 0; line < 9; line++) {
@@ -247,7 +237,7 @@ static int take_game(const char*& at, const char* end, Kept_state* kept)
             return 0;
         at = feed + 1;
     }
-    return read_game_text(start, at - 1 - start, kept->board, kept->values);
+    return read_game_text(start, at - 1 - start, game->board, game->values);
 }
 
 // Checks the whole text before anything is taken from it: NULL when it is a kept game, otherwise
@@ -261,23 +251,24 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
     const int no_lowest[2] = {0, 0};
     const int window_highest[2] = {LARGEST_WINDOW_SIDE, LARGEST_WINDOW_SIDE};
     int* window[2] = {&kept->window_width, &kept->window_height};
+    Game_in_play* game = &kept->game;
     int readable =
-        take_game(at, end, kept) && take_square(at, end, "cursor", 1, &kept->cursor_x,
-                                                &kept->cursor_y) &&
-        take_square(at, end, "chosen", 0, &kept->unit_x, &kept->unit_y) &&
-        take_one(at, end, "winner", 0, 2, &kept->winner) && take_marks(at, end, kept->marks) &&
-        take_one(at, end, "level", 1, 3, &kept->level) && take_one(at, end, "mode", 1, 2, &kept->mode) &&
+        take_game(at, end, game) && take_square(at, end, "cursor", 1, &game->cursor_x,
+                                                &game->cursor_y) &&
+        take_square(at, end, "chosen", 0, &game->unit_x, &game->unit_y) &&
+        take_one(at, end, "winner", 0, 2, &game->winner) && take_marks(at, end, game->marks) &&
+        take_one(at, end, "level", 1, 3, &game->level) && take_one(at, end, "mode", 1, 2, &game->mode) &&
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
         take_line(at, end, "window", 2, no_lowest, window_highest, window) &&
-        take_turns(at, end, kept) && at == end;
+        take_turns(at, end, game) && at == end;
     if (!readable)
         return "damaged";
     // No chosen unit is (0, 0); a chosen one stands on a black square. The layout is one of two,
     // and a window has both sides or neither (the layout's own).
-    int nothing_chosen = kept->unit_x == 0 && kept->unit_y == 0;
-    if ((!nothing_chosen && (kept->unit_x == 0 || kept->unit_y == 0 ||
-                             !is_black(kept->unit_x, kept->unit_y))) ||
+    int nothing_chosen = game->unit_x == 0 && game->unit_y == 0;
+    if ((!nothing_chosen && (game->unit_x == 0 || game->unit_y == 0 ||
+                             !is_black(game->unit_x, game->unit_y))) ||
         (kept->layout != 320 && kept->layout != 800) ||
         ((kept->window_width == 0) != (kept->window_height == 0)))
         return "damaged";
@@ -312,23 +303,17 @@ void read_kept_game()
     }
     free(path);
     game_waiting = 1;
-    // The kept level wins over the switch's; the layout over the command line, where its
-    // pictures are: a start directory without them keeps the layout the command line chose.
-    computer_level = waiting.level;
-    int chosen_width = screen_width;
-    if (waiting.layout == 800)
-        start_in_large_layout();
-    else
-        screen_width = 0;
-    if (access(next_picture_directory(), X_OK) != 0)
-        screen_width = chosen_width;
+    // The layout wins over the command line, where its pictures are: a start directory without
+    // them keeps the layout the command line chose. The kept level wins over the switch's once
+    // the game is put back.
+    choose_layout(waiting.layout);
     start_window_size(waiting.window_width, waiting.window_height);
 }
 
 void restore_kept_display()
 {
-    if (game_waiting && waiting.fullscreen == 1 && toggle_fullscreen())
-        fullscreen = 1;
+    if (game_waiting && waiting.fullscreen == 1)
+        set_fullscreen(1);
 }
 
 int resume_kept_game()
@@ -337,36 +322,7 @@ int resume_kept_game()
     if (!game_waiting)
         return 0;
     game_waiting = 0;
-    put_game(waiting.board, waiting.values);
-    set_mode(waiting.mode);
-    computer_level = waiting.level;
-    place_cursor(waiting.cursor_x, waiting.cursor_y);
-    unit_x = waiting.unit_x;
-    unit_y = waiting.unit_y;
-    winner = waiting.winner;
-    put_computer_marks(waiting.marks);
-    // Where white's chosen unit may go is marked again, as its choice marked it.
-    Mark_changes changes;
-    if (player == 1 && mode == 1 && unit_x != 0)
-        mark_reachable(unit_x, unit_y, &changes);
-    start_resumed_history(waiting.turn_kept);
-    const char* turn = waiting.turn_lines;
-    for (int i = 0; i < waiting.turn_count; i++) {
-        int board[9][9], values[GAME_VALUE_COUNT];
-        take_turn(turn, waiting.text_end, board, values);
-        add_history_turn(board, values);
-    }
-    // The first menu opens on Return to Game, as after the title; an ended game's offers New
-    // Game, as at its end.
-    menu_position = 1;
-    offer_new_game(winner != 0);
-    draw_field();
-    if (unit_x != 0 && (unit_x != cursor_x || unit_y != cursor_y))
-        draw_cursor(unit_x, unit_y, 2);
-    printf("Game: Resumed\n");
-    output(winner ? "Welcome back: here is your last game, as it ended."
-                  : "Welcome back: your game goes on.");
-    show_game_state();
+    put_game_in_play(&waiting.game);
     return 1;
 }
 
@@ -377,10 +333,12 @@ int keep_for_next_start()
     char* path = path_beside_save(kept_game_name);
     int done;
     if (game_worth_keeping()) {
+        static Kept_state now;
+        kept_now(&now);
         static char text[KEPT_TEXT_SIZE];
-        size_t length = kept_text(text);
+        size_t length = kept_text(&now, text);
         // Only what the next start takes back is written, as the save does.
-        Kept_state check;
+        static Kept_state check;
         done = path && !is_the_save(path) && !read_kept_text(text, length, &check) &&
                write_file_safely(path, text, length);
         if (!done)

@@ -1,19 +1,21 @@
-// resume.h: the computer game kept when the desktop game is left, and put back at its next start.
+// resume.h: the file of the computer game kept when the desktop game is left, and put back at its
+// next start: the game in play (game_in_play.h) and the display it was left on.
 #pragma once
 
 // The kept game's file, beside the save, and where a damaged one is set aside.
 extern const char* const kept_game_name;
 extern const char* const damaged_kept_game_name;
 
-// Start-up, before the layout is installed: reads the kept game, if there is one. Its level, its
-// layout and its window's size count from now on; a file that cannot be read is named on standard
-// error in one line, set aside as damaged_kept_game_name, and nothing of it is taken.
+// Start-up, before the layout is installed: reads the kept game, if there is one. Its layout and
+// its window's size count from now on, its level once it is put back; a file that cannot be read
+// is named on standard error in one line, set aside as damaged_kept_game_name, and nothing of it
+// is taken.
 void read_kept_game();
 // Once the layout is installed: full-screen, when the kept game had it.
 void restore_kept_display();
 // After the title's START, with a new game set up: from now on a game is on, to be kept when the
-// game is left. Returns 1 when the kept game is back on the board where it was left, drawn whole,
-// with the status line saying so; 0 when there was none, and the new game stays.
+// game is left. Returns 1 when the kept game is put back in play where it was left (nothing is
+// drawn); 0 when there was none, and the new game stays.
 int resume_kept_game();
 
 // Writes the game to its file when leaving would lose it (see game_worth_keeping), otherwise

@@ -13,6 +13,11 @@ void set_mode(int value)
     mode = value;
 }
 
+void set_computer_level(int level)
+{
+    computer_level = level;
+}
+
 void next_mode()
 {
     if (computer_level == 0) {

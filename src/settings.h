@@ -8,6 +8,8 @@ void set_mode(int value);
 // The computer's level: 0 when the switch KORVAN_COMPUTER is off; otherwise 1 (quick) to 3
 // (strongest), from the switch and then from the configuration menu.
 extern int computer_level;
+// A kept game's level, put back as it was.
+void set_computer_level(int level);
 
 // The configuration menu's mode entry: between one and two players; in a computer game round
 // the three levels and two players. A new level counts from the computer's next turn.

@@ -28,6 +28,7 @@ static void forget_held_keys()
 #endif
 }
 
+static int full;              // the display shows full-screen
 static SDL_Surface* window;   // the video surface
 static SDL_Surface* picture;  // what the game draws on: the video surface itself unless scaled
 
@@ -81,7 +82,6 @@ int window_to_game(int* x, int* y)
 static int scaling;                          // 1 on X: the picture is scaled into the window
 static int scaling_known;                    // the video driver has been asked
 static int desktop_width, desktop_height;    // the screen's own size, before any mode was set
-static int full;                             // full-screen, on X
 static int windowed_width, windowed_height;  // the window's size out of full-screen, on X
 static int sized_by_player;                  // the window's size is the player's, not a layout's
 static int start_width, start_height;        // the first window's size; 0 for the layout's own
@@ -265,8 +265,15 @@ SDL_Surface* open_screen(int width, int height, int depth)
 #endif
     window = SDL_SetVideoMode(width, height, depth, 0);
     picture = window;
+    // A mode set afresh opens in a window.
+    full = 0;
     forget_held_keys();
     return window;
+}
+
+int is_fullscreen()
+{
+    return full;
 }
 
 int set_fullscreen(int on)
@@ -292,7 +299,7 @@ int set_fullscreen(int on)
         return 1;
     }
 #endif
-    if (window && ((window->flags & SDL_FULLSCREEN) != 0) == (on != 0))
+    if (window && full == (on != 0))
         return 1;
     return toggle_fullscreen();
 }
@@ -304,6 +311,8 @@ int toggle_fullscreen()
         return set_fullscreen(!full);
 #endif
     int toggled = window && SDL_WM_ToggleFullScreen(window) == 1;
+    if (toggled)
+        full = !full;
     forget_held_keys();
     return toggled;
 }

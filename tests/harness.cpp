@@ -1,6 +1,8 @@
 // harness.cpp: headless SDL, a start directory of plain-coloured pictures, presses and pixels.
 #include "harness.h"
 
+#include "window.h"
+
 #include <SDL/SDL_ttf.h>
 #include <png.h>
 #include <atomic>
@@ -55,6 +57,14 @@ extern "C" int __wrap_SDL_WM_ToggleFullScreen(SDL_Surface* surface)
     if (toggle_answer >= 0)
         return toggle_answer;
     return __real_SDL_WM_ToggleFullScreen(surface);
+}
+
+void set_display_fullscreen(int on)
+{
+    int answer = toggle_answer;
+    toggle_answer = 1;
+    set_fullscreen(on);
+    toggle_answer = answer;
 }
 
 // Name, colour. Values survive the 16-bit screen's 5-6-5 pixels unchanged.

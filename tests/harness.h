@@ -47,6 +47,9 @@ extern std::function<void()> on_flip;
 // (-1: ask the video driver).
 extern int refused_width;
 extern int toggle_answer;
+// The display put in full-screen (1) or a window (0) as a toggle that the display makes, whatever
+// toggle_answer says after.
+void set_display_fullscreen(int on);
 
 // The status messages in the order the screen presented them, while it lives.
 struct Shown_messages {

@@ -14,6 +14,7 @@
 #include "output.h"
 #include "platform.h"
 #include "settings.h"
+#include "window.h"
 #include "menus.h"
 
 // Single-player mode, as start-up leaves it.
@@ -442,7 +443,7 @@ TEST_F(ConfigTest, FullScreenChangesOnlyWhenTheDisplaySwitched)
     const int D = GP2X_BUTTON_DOWN, S = GP2X_BUTTON_START;
     for (auto display : displays) {
         toggle_answer = display.toggle_answer;
-        fullscreen = 0;
+        set_display_fullscreen(0);
         menu_position = 5;
         Button_feeder feeder({{D, D}, {S}, {S}, {D, S}});
         Menu_views views;
@@ -454,7 +455,7 @@ TEST_F(ConfigTest, FullScreenChangesOnlyWhenTheDisplaySwitched)
         std::string values = display.values;
         EXPECT_EQ(pass + values.substr(0, values.find(' ')), passes[2]) << display.log;
         EXPECT_EQ(pass + values.substr(values.find(' ') + 1), passes[3]) << display.log;
-        EXPECT_EQ(display.fullscreen, fullscreen);
+        EXPECT_EQ(display.fullscreen, is_fullscreen());
     }
 }
 
@@ -472,7 +473,7 @@ TEST_F(ConfigTest, AResolutionSwitchInFullScreenMakesTheNewModeFullScreenOrShows
         ASSERT_EQ(0, chdir(start_directory.c_str()));
         install_layout(320);
         toggle_answer = display.toggle_answer;
-        fullscreen = 1;
+        set_display_fullscreen(1);
         menu_position = 5;
         Button_feeder feeder({{GP2X_BUTTON_DOWN}, {GP2X_BUTTON_START}, {GP2X_BUTTON_UP, GP2X_BUTTON_START}});
         Menu_views views;
@@ -484,7 +485,7 @@ TEST_F(ConfigTest, AResolutionSwitchInFullScreenMakesTheNewModeFullScreenOrShows
                       "menu 800: alone",
                   }),
                   views.passes());
-        EXPECT_EQ(display.fullscreen, fullscreen);
+        EXPECT_EQ(display.fullscreen, is_fullscreen());
     }
 }
 

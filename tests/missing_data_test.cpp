@@ -14,6 +14,7 @@
 #include "platform.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 #include "menus.h"
 
 namespace {
@@ -74,7 +75,7 @@ Pass play_every_drawing_step()
 {
     Pass pass;
     mode = 1;
-    fullscreen = 0;
+    set_display_fullscreen(0);
     auto step = [&](const std::function<void()>& statement) {
         flips = 0;
         pass.log += log_of(statement);
@@ -183,7 +184,7 @@ TEST_P(MissingFileTest, DrawingAndBothMenusGoOnWithoutIt)
     EXPECT_EQ(320, screen_width);
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(320, screen->w);
-    EXPECT_EQ(1, fullscreen);
+    EXPECT_EQ(1, is_fullscreen());
     EXPECT_EQ(1, menu_position);
     EXPECT_EQ(start_directory + "/img/320x240", working_directory());
 }

@@ -17,6 +17,7 @@
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 
 namespace {
 
@@ -53,11 +54,8 @@ protected:
             *error = said;
         switch_resolution();
         restore_kept_display();
-        set_mode(1);
-        new_game();
-        start_history();
         int resumed = 0;
-        std::string log = log_of([&] { resumed = resume_kept_game(); });
+        std::string log = log_of([&] { resumed = start_game(); });
         EXPECT_EQ(resumed ? "Game: Resumed\n" : "", log);
         return resumed;
     }
@@ -130,7 +128,7 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
         }
         // The dummy display has no full-screen: the toggle answers as a desktop's would.
         toggle_answer = 1;
-        fullscreen = c.fullscreen;
+        set_fullscreen(c.fullscreen);
         std::string board = board_text(), game_bytes;
         log_of([&] { save(); });
         game_bytes = file_bytes(start_directory + "/korvan.sav");
@@ -156,7 +154,7 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
         // The layout the game was left in, whatever the next start's argument chose.
         EXPECT_EQ(1, start_again());
         EXPECT_EQ(c.layout, screen_width);
-        EXPECT_EQ(c.fullscreen, fullscreen);
+        EXPECT_EQ(c.fullscreen, is_fullscreen());
         EXPECT_EQ(c.level, computer_level);
         EXPECT_EQ(1, mode);
         EXPECT_EQ(board, board_text());

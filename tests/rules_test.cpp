@@ -62,11 +62,8 @@ std::string log_of(const Board_report& report)
         const Board_event& event = report.events[i];
         if (event.kind != EVENT_CAPTURE)
             continue;
-        char line[64];
-        snprintf(line, sizeof line,
-                 event.code == 1 ? "Game: White [%d,%d] beats Black [%d,%d]!\n"
-                                 : "Game: Black [%d,%d] beats White [%d,%d]!\n",
-                 event.x, event.y, event.taken_x, event.taken_y);
+        char line[CAPTURE_LINE_SIZE];
+        capture_line(event, line);
         log += line;
     }
     return log;

@@ -30,6 +30,7 @@
 #include "game_in_play.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 #include "menus.h"
 
 using SaveTest = Headless;
@@ -226,7 +227,7 @@ TEST_F(SaveTest, ALoadKeepsTheCursorTheChosenUnitAndTheSettings)
     cursor_x = 7, cursor_y = 2;
     unit_x = 2, unit_y = 3;
     mode = 2;
-    fullscreen = 1;
+    set_display_fullscreen(1);
     EXPECT_EQ("OK!\n", load_log());
     EXPECT_EQ(game_board, board_text());
     EXPECT_EQ(7, cursor_x);
@@ -234,7 +235,7 @@ TEST_F(SaveTest, ALoadKeepsTheCursorTheChosenUnitAndTheSettings)
     EXPECT_EQ(2, unit_x) << "the chosen unit stays chosen, whatever its square now holds";
     EXPECT_EQ(3, unit_y);
     EXPECT_EQ(2, mode);
-    EXPECT_EQ(1, fullscreen);
+    EXPECT_EQ(1, is_fullscreen());
     EXPECT_EQ(320, screen_width);
 }
 

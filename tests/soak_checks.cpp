@@ -18,6 +18,7 @@
 #include "platform.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 
 namespace soak {
 
@@ -129,10 +130,10 @@ void Soak::check_screen_and_settings(const char* when)
             throw Failure("the configuration menu shows " + picture_at(v.x + 1, v.y + 1) +
                           " where " + v.picture + " belongs " + when);
     if (mode != expected_mode || screen_width != expected_width ||
-        fullscreen != expected_fullscreen || computer_level != expected_level)
+        is_fullscreen() != expected_fullscreen || computer_level != expected_level)
         throw Failure("mode " + std::to_string(mode) + ", level " +
                       std::to_string(computer_level) + ", width " + std::to_string(screen_width) +
-                      ", full-screen " + std::to_string(fullscreen) +
+                      ", full-screen " + std::to_string(is_fullscreen()) +
                       " differ from the settings chosen");
 }
 
@@ -207,7 +208,7 @@ void Soak::check_turn_state_is_sound()
 void Soak::check_settings_kept()
 {
     if (mode != expected_mode || screen_width != expected_width ||
-        fullscreen != expected_fullscreen || computer_level != expected_level)
+        is_fullscreen() != expected_fullscreen || computer_level != expected_level)
         throw Failure("mode, level, width or full-screen differ from the settings chosen");
 }
 

@@ -12,6 +12,7 @@
 #include "output.h"
 #include "save.h"
 #include "settings.h"
+#include "window.h"
 #include "menus.h"
 
 bool could_be_saved(const std::string& bytes)
@@ -67,7 +68,7 @@ std::string kept_text()
     for (int y = 1; y <= 8; y++)
         text << ' ' << field[0][y];
     text << " cursor " << cursor_x << ',' << cursor_y << " unit " << unit_x << ',' << unit_y
-         << " mode " << mode << " menu " << menu_position << " fullscreen " << fullscreen
+         << " mode " << mode << " menu " << menu_position << " fullscreen " << is_fullscreen()
          << " status \"" << status_line << "\"\n";
     return text.str();
 }
@@ -85,7 +86,6 @@ void set_impossible_game()
     unit_y = 2;
     mode = 2;
     menu_position = 4;
-    fullscreen = 0;
     std::snprintf(status_line, sizeof status_line, "Choosed unit!");
 }
 
