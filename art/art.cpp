@@ -103,10 +103,9 @@ int Layout::value_y(int row) const
 // The controls
 
 const Control controls[CONTROL_COUNT] = {
-    {"Stick", "Arrows", "move the cursor"}, {"Stick press", "Space", "choose a unit"},
-    {"B", "Return", "move it there"},       {"Y", "N", "end the turn"},
-    {"START", "Esc", "open the menu"},      {"L", "Backspace", "take back"},
-    {"R", "H", "a hint"},
+#define CONTROL_GROUP_ROW(name, button, key, action) {button, key, action},
+    CONTROL_GROUPS(CONTROL_GROUP_ROW)
+#undef CONTROL_GROUP_ROW
 };
 
 std::string keys_of(const Control& c)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
 #include "layout_table.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -60,18 +61,7 @@ struct Control {
     const char* action; // what it does in a game
 };
 
-// By their buttons, in the order the legends list them; the last two, L and R (take-back and
-// hint), are a computer game's.
-enum {
-    CONTROL_STICK,
-    CONTROL_CLICK,
-    CONTROL_B,
-    CONTROL_Y,
-    CONTROL_START,
-    CONTROL_L,
-    CONTROL_R,
-    CONTROL_COUNT
-};
+// By their buttons, in the order the legends list them (controls.h, the game's own table).
 extern const Control controls[CONTROL_COUNT];
 
 // The button and its key as a legend names them: "B / Return".

@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include "controls.h"
 #include "layout.h"
 #include "platform.h"
 #include "settings.h"
@@ -78,18 +79,14 @@ static Command command_of_press(const Press& press)
     case POINTER_PRESS: command.letter = 'p'; break;
     case POINTER_RELEASE: command.letter = 'g'; break;
     case POINTER_MOTION: command.letter = 'v'; break;
-    case GP2X_BUTTON_UP: command.letter = 'u'; break;
-    case GP2X_BUTTON_LEFT: command.letter = 'l'; break;
-    case GP2X_BUTTON_DOWN: command.letter = 'd'; break;
-    case GP2X_BUTTON_RIGHT: command.letter = 'r'; break;
-    case GP2X_BUTTON_START: command.letter = 'e'; break;
-    case GP2X_BUTTON_B: command.letter = 'm'; break;
-    case GP2X_BUTTON_Y: command.letter = 'n'; break;
-    case GP2X_BUTTON_CLICK: command.letter = 'c'; break;
-    // Take back and hint belong to computer games; otherwise L and R stay unlettered.
-    case GP2X_BUTTON_L: command.letter = computer_level > 0 ? 't' : 0; break;
-    case GP2X_BUTTON_R: command.letter = computer_level > 0 ? 'h' : 0; break;
+#define BUTTON_LETTER(button, key, gives, group)                                                   \
+    case button: command.letter = gives; break;
+        CONTROLS(BUTTON_LETTER)
+#undef BUTTON_LETTER
     }
+    // Take back and hint belong to computer games; otherwise L and R stay unlettered.
+    if (is_computer_letter(command.letter) && computer_level == 0)
+        command.letter = 0;
     return command;
 }
 

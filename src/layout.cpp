@@ -108,9 +108,10 @@ int button_left(int place)
 
 void enter_directory(const char* path)
 {
-    if (chdir(path) != 0) {
-        // A directory that cannot be entered leaves the working directory where it was.
-    }
+    // A directory that cannot be entered leaves the working directory where it was: nothing to
+    // undo. (A cast alone would not quiet the C library's unused-result warning.)
+    int failed = chdir(path);
+    (void)failed;
 }
 
 int is_regular_file(const char* path)

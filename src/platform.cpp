@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "controls.h"
 #include "window.h"
 
 #if KORVAN_KEYBOARD
@@ -24,16 +25,10 @@ const char* const launcher_path = "/usr/gp2x/gp2xmenu";
 static int key_button(SDLKey key)
 {
     switch (key) {
-    case SDLK_UP: return GP2X_BUTTON_UP;
-    case SDLK_LEFT: return GP2X_BUTTON_LEFT;
-    case SDLK_DOWN: return GP2X_BUTTON_DOWN;
-    case SDLK_RIGHT: return GP2X_BUTTON_RIGHT;
-    case SDLK_ESCAPE: return GP2X_BUTTON_START;
-    case SDLK_RETURN: return GP2X_BUTTON_B;
-    case SDLK_n: return GP2X_BUTTON_Y;
-    case SDLK_SPACE: return GP2X_BUTTON_CLICK;
-    case SDLK_BACKSPACE: return GP2X_BUTTON_L;
-    case SDLK_h: return GP2X_BUTTON_R;
+#define KEY_BUTTON(button, desktop_key, gives, group)                                              \
+    case desktop_key: return button;
+        CONTROLS(KEY_BUTTON)
+#undef KEY_BUTTON
     default: return GP2X_BUTTON_NONE;
     }
 }
@@ -402,9 +397,9 @@ void go_out()
 void nexit()
 {
     SDL_Quit();
-    if (chdir(launcher_directory) != 0) {
-        // No launcher's directory, as on a desktop: the exec below fails too.
-    }
+    // No launcher's directory, as on a desktop: the exec below fails too, and the process ends.
+    int failed = chdir(launcher_directory);
+    (void)failed;
     // The launcher replaces this process: what the log holds must be written first, and it
     // starts with SIGPIPE as a fresh process has it.
     fflush(stdout);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "controls.h"
 #include "game.h"
 #include "korvan.h"
 #include "layout.h"
@@ -53,18 +54,12 @@ int seen_button(const Press& press)
 // The command letter each button stands for, written out apart from the game's own table.
 char letter_of(int button)
 {
+    // The game's own table of controls; take back and hint in computer games only.
     switch (button) {
-    case GP2X_BUTTON_UP: return 'u';
-    case GP2X_BUTTON_LEFT: return 'l';
-    case GP2X_BUTTON_DOWN: return 'd';
-    case GP2X_BUTTON_RIGHT: return 'r';
-    case GP2X_BUTTON_START: return 'e';
-    case GP2X_BUTTON_B: return 'm';
-    case GP2X_BUTTON_Y: return 'n';
-    case GP2X_BUTTON_CLICK: return 'c';
-    // Take back and hint, in computer games only.
-    case GP2X_BUTTON_L: return computer_level > 0 ? 't' : 0;
-    case GP2X_BUTTON_R: return computer_level > 0 ? 'h' : 0;
+#define BUTTON_LETTER(pressed, key, gives, group)                                                  \
+    case pressed: return is_computer_letter(gives) && computer_level == 0 ? 0 : gives;
+        CONTROLS(BUTTON_LETTER)
+#undef BUTTON_LETTER
     default: return 0;
     }
 }
