@@ -1,7 +1,8 @@
 // desktop.h: which build this is: the desktop's (keys, the mouse, an X window) or the console's.
 #pragma once
 
-// Desktop builds (the default) take keys and run in an X window; the console's turn it off.
-#ifndef KORVAN_KEYBOARD
-#define KORVAN_KEYBOARD 1
+// KORVAN_DESKTOP: 1 for the desktop build (the default), which takes keys and the mouse and runs
+// in an X window; 0 for the console's.
+#ifndef KORVAN_DESKTOP
+#define KORVAN_DESKTOP 1
 #endif

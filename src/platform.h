@@ -42,8 +42,9 @@ enum {
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.
 void follow_pointer(int on);
 
-// 1 when desktop key presses count as button presses; GP2X builds turn it off.
-extern int keyboard_on;
+// 1 in a desktop build (KORVAN_DESKTOP): the desktop's keys and mouse count as button presses
+// and its ways out end the game; 0 in the console's, and wherever a test plays as the console.
+extern int desktop_build;
 
 // A button pressed: its number, and for the pointer's POINTER_* the pixel of the game's picture
 // where it happened, (-1, -1) off the picture and for every other button.
