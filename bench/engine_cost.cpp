@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "position_rows.h"
 #include "search.h"
 #include "units.h"
 
@@ -157,15 +158,10 @@ std::string case_name(int position, int level)
     return "p" + std::to_string(position) + "-l" + std::to_string(level);
 }
 
+// Black to move: the computer's side.
 Engine_position position_of(const char* rows)
 {
-    int board[9][9] = {};
-    for (int y = 1; y <= 8; y++)
-        for (int x = 1; x <= 8; x++)
-            board[x][y] = rows[(y - 1) * 8 + x - 1] - '0';
-    Engine_position position;
-    set_position(&position, board, 2);
-    return position;
+    return ::position_of(rows, 2);
 }
 
 std::string move_text(Engine_move move)

@@ -77,6 +77,15 @@ static void check_picture_directory()
     exit(1);
 }
 
+void open_chosen_layout()
+{
+    // Temporaries of killed saves go once, here: a save touches only its own.
+    sweep_temporaries();
+    switch_resolution();
+    keep_events();
+    restore_kept_display();
+}
+
 void start_up(int argument_count)
 {
     // A wrong value of the switch ends the program before any window opens.
@@ -116,11 +125,7 @@ void start_up(int argument_count)
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
 #endif
 
-    // Temporaries of killed saves go once, here: a save touches only its own.
-    sweep_temporaries();
-    switch_resolution();
-    keep_events();
-    restore_kept_display();
+    open_chosen_layout();
 
     SDL_WM_SetCaption("Korvan", "Korvan");
     SDL_RWops* icon_file = is_regular_file("img/icon.bmp") ? SDL_RWFromFile("img/icon.bmp", "rb")

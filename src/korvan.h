@@ -16,6 +16,10 @@ void start_up(int argument_count);
 // (1).
 int start_game();
 
+// Once SDL has started: the layout that the command line or the kept game chose opened, the
+// desktop's events kept, and full-screen where the kept game had it.
+void open_chosen_layout();
+
 // Shows the title until START, sets up a new game and opens the main menu; in place of both,
 // puts back a computer game kept when the game was last left.
 void title_and_menu();

@@ -18,6 +18,7 @@
 #include "history.h"
 #include "korvan.h"
 #include "layout.h"
+#include "marks.h"
 #include "output.h"
 #include "platform.h"
 #include "game_in_play.h"
@@ -656,13 +657,15 @@ TEST_F(ComputerGameTest, TheWinnerIsNamedBesideTheBoardUntilNewGameLoadOrTakeBac
                 give(Y);
                 play_turn();
                 ASSERT_TRUE(banner_shows(game.banner)) << why << ": " << picture_at(banner_x, banner_y);
-                // It covers no square: every square shows its picture or a mark of the move.
+                // It covers no square: every square shows the cursor where it stands, the mark
+                // of the last move where there is one, and its own picture elsewhere.
                 for (int x = 1; x <= 8; x++)
                     for (int y = 1; y <= 8; y++) {
-                        std::string shown = picture_on_square(x, y);
-                        EXPECT_TRUE(shown == square_picture(x, y) || shown == "cursor.png" ||
-                                    shown.rfind("mark_", 0) == 0)
-                            << why << ": (" << x << "," << y << ") shows " << shown;
+                        std::string meant = x == cursor_x && y == cursor_y ? "cursor.png"
+                                            : mark_picture(x, y)         ? mark_picture(x, y)
+                                                                         : square_picture(x, y);
+                        EXPECT_EQ(meant, picture_on_square(x, y))
+                            << why << ": (" << x << "," << y << ")";
                     }
                 // Later messages do not erase it, nor does the menu.
                 give(R);
@@ -689,8 +692,7 @@ TEST_F(ComputerGameTest, TheWinnerIsNamedBesideTheBoardUntilNewGameLoadOrTakeBac
                     give(L);
                     EXPECT_STREQ("Taken back!", status_line);
                 } else {
-                    write_file(save_file, "01010101\n10101010\n01010101\n00000000\n"
-                                               "00000000\n30303030\n03030303\n30303030\n1880000");
+                    write_file(save_file, std::string(new_game_rows) + "1880000");
                     menu_position = ended == "New Game" ? 2 : 4;
                     Button_feeder feeder({{START}, {START}});
                     log_of(play_turn);

@@ -21,6 +21,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "position_rows.h"
 #include "game_in_play.h"
 #include "presses.h"
 #include "rules_model.h"
@@ -389,18 +390,6 @@ TEST_F(ComputerTest, ALoadedGameWhereBlackHasMovedOnlyEndsItsTurn)
 }
 
 namespace {
-
-// A position from its rows as a save has them, row 1 first, eight unit codes a row.
-Engine_position position_of(const char* rows, int side)
-{
-    int board[9][9] = {};
-    for (int y = 1; y <= 8; y++)
-        for (int x = 1; x <= 8; x++)
-            board[x][y] = rows[(y - 1) * 8 + x - 1] - '0';
-    Engine_position position;
-    set_position(&position, board, side);
-    return position;
-}
 
 std::string rows_text(const Engine_position& position)
 {

@@ -45,8 +45,7 @@ TEST_F(FuzzReplay, EverySeedAndEveryFormerCrashKeepsTheLoadersPromise)
 
 TEST(FuzzCheck, KnowsTheTextsSaveWrites)
 {
-    const std::string board =
-        "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n";
+    const std::string board = new_game_rows;
     const struct {
         std::string bytes;
         bool saved;

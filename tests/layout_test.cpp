@@ -12,12 +12,6 @@
 #include "save.h"
 #include "settings.h"
 
-static std::string working_directory()
-{
-    char path[PATH_MAX];
-    return getcwd(path, sizeof path) ? path : "";
-}
-
 using LayoutTest = Headless;
 
 // Each value of the layout table: its name, the game's global and its place in a layout.

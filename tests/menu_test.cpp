@@ -28,12 +28,6 @@ protected:
 };
 using ConfigTest = MenuTest;
 
-static std::string working_directory()
-{
-    char path[PATH_MAX];
-    return getcwd(path, sizeof path) ? path : "";
-}
-
 // The entries (1 to n) whose arrow position shows the arrow picture.
 static std::string arrows_shown(const int positions[][2], int entries)
 {
@@ -138,8 +132,7 @@ static std::string board_with_cursor()
     return text;
 }
 
-static const char* const new_game_board =
-    "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n";
+static const char* const new_game_board = new_game_rows;
 
 static void set_position()
 {

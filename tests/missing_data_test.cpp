@@ -19,12 +19,6 @@
 
 namespace {
 
-std::string working_directory()
-{
-    char directory[4096];
-    return getcwd(directory, sizeof directory) ? directory : "";
-}
-
 // How a file is spoilt: taken away, cut to its first 20 bytes, or replaced by what is no plain
 // file. A FIFO would keep a reader waiting for good; a directory opens but reads nothing.
 enum Spoil { MISSING, TRUNCATED, FIFO, DIRECTORY };

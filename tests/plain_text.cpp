@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "game.h"
 
@@ -24,3 +25,12 @@ std::string file_text(const std::string& path)
     bytes << file.rdbuf();
     return bytes.str();
 }
+
+std::string working_directory()
+{
+    char directory[4096];
+    return getcwd(directory, sizeof directory) ? directory : "";
+}
+
+const char* const new_game_rows =
+    "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n";

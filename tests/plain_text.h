@@ -8,3 +8,8 @@
 std::string board_text();
 // A file's bytes; empty where it cannot be read.
 std::string file_text(const std::string& path);
+// The working directory; empty where it cannot be read.
+std::string working_directory();
+
+// The board of a new game, as board_text gives it.
+extern const char* const new_game_rows;

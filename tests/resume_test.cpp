@@ -52,8 +52,7 @@ protected:
         std::string said = testing::internal::GetCapturedStderr();
         if (error)
             *error = said;
-        switch_resolution();
-        restore_kept_display();
+        open_chosen_layout();
         int resumed = 0;
         std::string log = log_of([&] { resumed = start_game(); });
         EXPECT_EQ(resumed ? "Game: Resumed\n" : "", log);
@@ -75,8 +74,7 @@ std::string kept_text(const std::string& game, const std::string& rest)
     return "Korvan kept game 1\n" + game + "\n" + rest;
 }
 
-const char* const new_game_text =
-    "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000";
+const std::string new_game_text = std::string(new_game_rows) + "1880000";
 
 struct Kept_case {
     const char* name;

@@ -53,8 +53,7 @@ static void set_values(std::vector<int> values)
         *saved_values[i] = values[i];
 }
 
-static const char* const new_game_board =
-    "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n";
+static const char* const new_game_board = new_game_rows;
 
 // A game under way: men and kings of both sides, both counters lowered.
 static const char* const game_board =

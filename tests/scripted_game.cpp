@@ -180,14 +180,7 @@ void write_script()
                               "00000000\n"
                               "00000000\n"
                               "00000000\n";
-    std::string new_game_board = "01010101\n"
-                                 "10101010\n"
-                                 "01010101\n"
-                                 "00000000\n"
-                                 "00000000\n"
-                                 "30303030\n"
-                                 "03030303\n"
-                                 "30303030\n";
+    std::string new_game_board = new_game_rows;
     script = {
         {"START on the title", {start}, nullptr},
         {"Load Game", {down, down, down, b}, nullptr},
