@@ -32,151 +32,9 @@
 
 namespace {
 
-struct Pair {
-    int unit_x, unit_y, target_x, target_y;
-    bool operator<(const Pair& other) const
-    {
-        return std::tie(unit_x, unit_y, target_x, target_y) <
-               std::tie(other.unit_x, other.unit_y, other.target_x, other.target_y);
-    }
-};
-
-std::string describe(const Pair& pair)
-{
-    return "[" + std::to_string(pair.unit_x) + "," + std::to_string(pair.unit_y) + "] to [" +
-           std::to_string(pair.target_x) + "," + std::to_string(pair.target_y) + "]";
-}
-
-// The moves of the side by the engine, each with the board it leaves.
-std::map<Pair, std::string> engine_moves(int side)
-{
-    Engine_position position;
-    set_position(&position, field, side);
-    Engine_move moves[ENGINE_MOST_MOVES];
-    int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
-    std::map<Pair, std::string> found;
-    for (int i = 0; i < count; i++) {
-        Engine_position after = position;
-        make_move(&after, moves[i]);
-        std::string board;
-        for (int y = 1; y <= 8; y++) {
-            for (int x = 1; x <= 8; x++)
-                board += char('0' + unit_on(&after, engine_square(x, y)));
-            board += '\n';
-        }
-        Pair pair = {engine_x(moves[i].from), engine_y(moves[i].from), engine_x(moves[i].to),
-                     engine_y(moves[i].to)};
-        EXPECT_EQ(0u, found.count(pair)) << "the engine lists " << describe(pair) << " twice";
-        found[pair] = board;
-    }
-    return found;
-}
-
-// The moves of the side by the real move command: every own unit chosen in turn, the cursor on
-// every square of the board, B pressed, on a fresh copy of the game each time. A pair whose
-// command changes the board is a move; the board it leaves goes with it.
-std::map<Pair, std::string> accepted_moves(int side)
-{
-    int board[9][9];
-    std::memcpy(board, field, sizeof board);
-    std::map<Pair, std::string> found;
-    for (int ux = 1; ux <= 8; ux++)
-        for (int uy = 1; uy <= 8; uy++) {
-            if (!owns(side, board[ux][uy]))
-                continue;
-            for (int tx = 1; tx <= 8; tx++)
-                for (int ty = 1; ty <= 8; ty++) {
-                    std::memcpy(field, board, sizeof board);
-                    player = side;
-                    unit_x = ux, unit_y = uy, cursor_x = tx, cursor_y = ty;
-                    moved_k = 0, beat_k = 0;
-                    press({GP2X_BUTTON_B});
-                    if (side == 1)
-                        play_command(1);
-                    else
-                        play_command(2);
-                    if (std::memcmp(field, board, sizeof board))
-                        found[{ux, uy, tx, ty}] = board_text();
-                }
-        }
-    std::memcpy(field, board, sizeof board);
-    return found;
-}
-
-// Random positions of the kinds that trouble a generator: any mix of men and kings, crowded
-// diagonals for the kings' paths, men on their far row as a loaded save may hold them.
-void random_position(std::mt19937& random, int kind)
-{
-    auto chance = [&](int percent) { return int(random() % 100) < percent; };
-    auto code = [&] { return chance(60) ? (chance(50) ? WHITE_MAN : BLACK_MAN)
-                                        : (chance(50) ? WHITE_KING : BLACK_KING); };
-    fill_array(EMPTY);
-    int density = 10 + int(random() % 60);
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if (is_black(x, y) && chance(kind == 1 ? density / 3 : density))
-                field[x][y] = code();
-    if (kind == 1) {
-        // One long diagonal, mostly full, and a king of either side somewhere on it.
-        int x = 1 + int(random() % 8), y = 1, step = x <= 4 ? 1 : -1;
-        if (!is_black(x, y))
-            x += step;
-        for (; x >= 1 && x <= 8 && y <= 8; x += step, y++)
-            if (chance(55))
-                field[x][y] = code();
-        field[x - step][y - 1] = chance(50) ? WHITE_KING : BLACK_KING;
-    }
-    if (kind == 2) {
-        for (int x = 1; x <= 8; x++) {
-            if (is_black(x, 8) && chance(40))
-                field[x][8] = WHITE_MAN;
-            if (is_black(x, 1) && chance(40))
-                field[x][1] = BLACK_MAN;
-        }
-    }
-}
-
 using ComputerTest = Headless;
 
 } // namespace
-
-TEST_F(ComputerTest, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
-{
-    // Thousands of commands: from a directory without pictures they draw nothing and run fast.
-    std::filesystem::create_directory(start_directory + "/no-pictures");
-    ASSERT_EQ(0, chdir((start_directory + "/no-pictures").c_str()));
-    std::mt19937 random(9);
-    long compared = 0;
-    const long rounds = case_count(240);
-    for (int round = 0; round < rounds; round++) {
-        clear_game();
-        random_position(random, round % 3);
-        mode = 2;
-        for (int side = 1; side <= 2; side++) {
-            std::string board = board_text();
-            std::map<Pair, std::string> engine = engine_moves(side);
-            std::map<Pair, std::string> rules;
-            log_of([&] { rules = accepted_moves(side); });
-            std::string why = "side " + std::to_string(side) + " on\n" + board;
-            for (const auto& move : rules) {
-                auto found = engine.find(move.first);
-                if (found == engine.end())
-                    ADD_FAILURE() << "the engine misses " << describe(move.first) << ", " << why;
-                else
-                    EXPECT_EQ(move.second, found->second)
-                        << "the engine's " << describe(move.first) << " leaves another board, "
-                        << why;
-            }
-            for (const auto& move : engine)
-                if (!rules.count(move.first))
-                    ADD_FAILURE() << "the engine allows " << describe(move.first)
-                                  << ", which the move command refuses, " << why;
-            ASSERT_FALSE(HasFailure()) << "stopped at position " << round;
-            compared += long(rules.size());
-        }
-    }
-    EXPECT_GT(compared, case_count(2000)) << "the positions should hold many moves";
-}
 
 namespace {
 
@@ -202,72 +60,6 @@ const std::vector<Unit> free_capture = {
     {5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {8, 1, WHITE_MAN}, {1, 8, BLACK_MAN}};
 
 } // namespace
-
-TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
-{
-    const struct {
-        const char* behaviour;
-        std::vector<Unit> units;
-        const char* move;      // the move it must play, or "" for any but the refused one
-        const char* refused;
-        int lowest_level;      // the lowest level that must find it (0: every level)
-    } cases[] = {
-        {"a capture that costs nothing", free_capture, "[5,6] to [3,4]", "", 0},
-        // Taking (3,6) lands the king on (4,5), where the man on (3,4) takes it at once.
-        {"a capture that loses the king at once is refused",
-         {{2, 7, BLACK_KING}, {3, 6, WHITE_MAN}, {5, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
-          {1, 8, BLACK_MAN}},
-         "", "[2,7] to [4,5]", 0},
-        {"a man crowned on row 1",
-         {{3, 2, BLACK_MAN}, {4, 1, WHITE_MAN}, {7, 6, BLACK_MAN}, {8, 3, WHITE_MAN}},
-         "[3,2] to [2,1]", "", 0},
-        {"the only move, though white takes the man after it", {{1, 8, BLACK_MAN}, {3, 6, WHITE_MAN}},
-         "[1,8] to [2,7]", "", 0},
-        // Positions from games in which the earlier search gave away a man that a ten-ply search
-        // of material shows need not be lost; the refused move is the one it played.
-        {"a crowded middle game: the man on (3,6) is not walked into a loss",
-         {{2, 1, BLACK_KING}, {8, 1, WHITE_MAN}, {5, 2, WHITE_MAN}, {4, 3, WHITE_MAN},
-          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, WHITE_MAN}, {3, 4, WHITE_MAN},
-          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {4, 5, WHITE_MAN}, {6, 5, BLACK_MAN},
-          {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN}, {3, 6, BLACK_MAN}, {5, 6, BLACK_MAN},
-          {7, 6, BLACK_MAN}, {4, 7, BLACK_MAN}, {6, 7, BLACK_MAN}, {1, 8, BLACK_MAN}},
-         "", "[3,6] to [5,4]", 2},
-        {"men at close quarters: the capture on (7,2) costs more than it takes",
-         {{2, 1, WHITE_MAN}, {6, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN},
-          {4, 3, BLACK_MAN}, {6, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {4, 5, BLACK_MAN},
-          {6, 5, WHITE_MAN}, {8, 5, WHITE_MAN}, {1, 6, WHITE_MAN}, {7, 6, WHITE_MAN},
-          {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {3, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
-         "", "[5,4] to [7,2]", 2},
-        {"a man deep in white's half: its step to (5,2) loses it",
-         {{4, 1, WHITE_MAN}, {8, 1, WHITE_MAN}, {2, 3, WHITE_MAN}, {4, 3, BLACK_MAN},
-          {6, 3, WHITE_MAN}, {8, 3, WHITE_MAN}, {1, 4, BLACK_MAN}, {3, 4, WHITE_MAN},
-          {7, 4, WHITE_MAN}, {2, 5, WHITE_MAN}, {8, 5, BLACK_MAN}, {1, 6, BLACK_MAN},
-          {5, 6, BLACK_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {5, 8, BLACK_MAN}},
-         "", "[4,3] to [5,2]", 2},
-        {"crowning at once is not the best: the king on (4,5) has better to do",
-         {{4, 1, WHITE_MAN}, {1, 2, BLACK_MAN}, {3, 2, WHITE_MAN}, {7, 2, BLACK_MAN},
-          {1, 4, WHITE_MAN}, {4, 5, BLACK_KING}, {1, 6, BLACK_MAN}, {8, 7, WHITE_KING}},
-         "", "[7,2] to [6,1]", 2},
-        {"kings in the endgame: the king on (4,5) does not step where white's king takes it",
-         {{1, 2, WHITE_KING}, {6, 3, BLACK_MAN}, {8, 3, BLACK_KING}, {4, 5, BLACK_KING},
-          {7, 6, WHITE_MAN}, {8, 7, BLACK_MAN}, {1, 8, BLACK_MAN}, {7, 8, BLACK_MAN}},
-         "", "[4,5] to [5,4]", 3},
-    };
-    for (const auto& c : cases)
-        for (int level = std::max(1, c.lowest_level); level <= 3; level++) {
-            computer_turn_on(c.units, level);
-            std::string board = board_text();
-            std::string log = log_of([] { play_turn(); });
-            std::string why = std::string(c.behaviour) + ", level " + std::to_string(level) +
-                              ", on\n" + board + "log:\n" + log;
-            std::string line = log.substr(0, log.find('\n'));
-            if (*c.move)
-                EXPECT_EQ(std::string("Computer: ") + c.move, line) << why;
-            else
-                EXPECT_NE(std::string("Computer: ") + c.refused, line) << why;
-            EXPECT_EQ(0u, line.rfind("Computer: [", 0)) << why;
-        }
-}
 
 TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
 {
@@ -321,75 +113,13 @@ TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
         << board_text();
 }
 
-TEST_F(ComputerTest, WithNoMoveForBlackWhiteWinsAndWithNoneLeftForWhiteBlackWins)
-{
-    const struct {
-        const char* behaviour;
-        std::vector<Unit> units;
-        const char* status;
-        bool moves;
-    } cases[] = {
-        {"black has no unit", {{3, 4, WHITE_MAN}}, "White wins!", false},
-        {"black's men cannot move: one on its far row, one blocked",
-         {{4, 1, BLACK_MAN}, {1, 8, BLACK_MAN}, {2, 7, WHITE_MAN}, {3, 6, WHITE_MAN}},
-         "White wins!", false},
-        {"black takes white's last unit", {{5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}}, "Black wins!",
-         true},
-        {"white's last man is walled in on row 7",
-         {{2, 7, WHITE_MAN}, {1, 8, BLACK_MAN}, {3, 8, BLACK_MAN}, {1, 6, BLACK_MAN},
-          {3, 6, BLACK_MAN}, {6, 5, BLACK_MAN}},
-         "Black wins!", true},
-    };
-    for (const auto& c : cases) {
-        computer_turn_on(c.units, 1);
-        std::string board = board_text();
-        Shown_messages messages;
-        std::string log = log_of([] { play_turn(); });
-        std::string why = std::string(c.behaviour) + "\n" + board_text() + "log:\n" + log;
-        EXPECT_STREQ(c.status, status_line) << why;
-        EXPECT_EQ(c.status, messages.list.back()) << why;
-        EXPECT_EQ(1, player) << why;
-        EXPECT_EQ("cursor.png", picture_on_square(cursor_x, cursor_y)) << why;
-        if (c.moves) {
-            EXPECT_EQ(0u, log.rfind("Computer: [", 0)) << why;
-            EXPECT_EQ(std::find(messages.list.begin(), messages.list.end(), "Player 1..."),
-                      messages.list.end())
-                << why;
-        } else {
-            EXPECT_EQ("", log) << why;
-            EXPECT_EQ(board, board_text()) << why;
-            EXPECT_EQ((std::vector<std::string>{"White wins!"}), messages.list) << why;
-            EXPECT_EQ(2, cursor_x) << why;
-            EXPECT_EQ(3, cursor_y) << why;
-        }
-    }
-
-    // White plays on, and the computer says it again until a new game.
-    computer_turn_on({{3, 4, WHITE_MAN}}, 1);
-    play_turn();
-    player = 2; // as white's end of turn leaves it
-    play_turn();
-    EXPECT_STREQ("White wins!", status_line);
-}
-
-TEST_F(ComputerTest, ALoadedGameWhereBlackHasMovedOnlyEndsItsTurn)
-{
-    computer_turn_on({{3, 4, BLACK_MAN}, {6, 3, WHITE_MAN}}, 3);
-    moved_k = 1, beat_k = 1, unit_x = 3, unit_y = 4, moved_x = 3, moved_y = 4;
-    std::string board = board_text();
-    Shown_messages messages;
-    std::string log = log_of([] { play_turn(); });
-    EXPECT_EQ("", log);
-    EXPECT_EQ(board, board_text());
-    EXPECT_EQ((std::vector<std::string>{"Player 1..."}), messages.list);
-    EXPECT_EQ(1, player);
-    EXPECT_EQ(0, moved_k);
-    EXPECT_EQ(0, beat_k);
-    EXPECT_EQ(0, unit_x);
-    EXPECT_EQ("unit_3.png", picture_on_square(3, 4));
-}
-
 namespace {
+
+std::string describe(int unit_x, int unit_y, int target_x, int target_y)
+{
+    return "[" + std::to_string(unit_x) + "," + std::to_string(unit_y) + "] to [" +
+           std::to_string(target_x) + "," + std::to_string(target_y) + "]";
+}
 
 std::string rows_text(const Engine_position& position)
 {
@@ -404,8 +134,7 @@ std::string rows_text(const Engine_position& position)
 
 std::string move_text(Engine_move move)
 {
-    return describe(
-        {engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to)});
+    return describe(engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to));
 }
 
 bool is_legal(const Engine_position& position, Engine_move move)

@@ -362,12 +362,6 @@ static void drop_queued_events()
     }
 }
 
-long case_count(long native_count)
-{
-    const char* emulated = getenv("KORVAN_EMULATED");
-    return emulated && *emulated && strcmp(emulated, "0") != 0 ? native_count / 4 : native_count;
-}
-
 void Headless::SetUp()
 {
     start_directory = make_start_directory();

@@ -92,10 +92,6 @@ void name_save_file(const std::string& path);
 std::string file_bytes(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
-// How many cases a heavy property test runs: its full count natively, a quarter of it under the
-// emulator (CTest sets KORVAN_EMULATED for a cross build's tests). The same code runs either way.
-long case_count(long native_count);
-
 // Each test runs in a fresh start directory with SDL's dummy drivers, in the 320 x 240 layout.
 class Headless : public ::testing::Test {
 protected:

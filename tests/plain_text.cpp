@@ -1,6 +1,8 @@
 // plain_text.cpp: the board and a file as text.
 #include "plain_text.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -34,3 +36,9 @@ std::string working_directory()
 
 const char* const new_game_rows =
     "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n";
+
+long case_count(long native_count)
+{
+    const char* emulated = getenv("KORVAN_EMULATED");
+    return emulated && *emulated && strcmp(emulated, "0") != 0 ? native_count / 4 : native_count;
+}
