@@ -34,6 +34,12 @@ void game_started()
     new_game_offered = 0;
 }
 
+void start_new_game()
+{
+    new_game();
+    game_started();
+}
+
 void game_saved()
 {
     keep_game();

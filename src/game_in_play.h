@@ -61,8 +61,9 @@ void play_computer_turn(Turn_report* report);
 extern int winner;
 
 // New Game or Load: nothing to take back, no marks and no winner; the full redraw that follows
-// shows it.
+// shows it. start_new_game sets up the board of a new game too.
 void game_started();
+void start_new_game();
 // Save: the game as it stands counts as unchanged.
 void game_saved();
 

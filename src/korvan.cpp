@@ -157,8 +157,7 @@ static void show_resumed_game()
 int start_game()
 {
     set_mode(1);
-    new_game();
-    game_started();
+    start_new_game();
     if (!resume_kept_game())
         return 0;
     // The first menu opens on Return to Game, as after the title.

@@ -107,8 +107,7 @@ void menu()
             break;
         case 2:
             printf("Menu: New Game\n");
-            new_game();
-            game_started();
+            start_new_game();
             break;
         case 3:
             printf("Menu: Save Game: ");
