@@ -53,7 +53,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "position_rows.h"
+#include "positions.h"
 #include "search.h"
 #include "units.h"
 
@@ -159,9 +159,9 @@ std::string case_name(int position, int level)
 }
 
 // Black to move: the computer's side.
-Engine_position position_of(const char* rows)
+Engine_position black_to_move(const char* rows)
 {
-    return ::position_of(rows, 2);
+    return position_of(rows, 2);
 }
 
 std::string move_text(Engine_move move)
@@ -185,7 +185,7 @@ int run()
            "| --- | --- | --- | --- | --- | --- | --- |\n");
     for (int p = 0; p < position_count; p++)
         for (int level = 1; level <= 3; level++) {
-            Engine_position position = position_of(positions[p].rows);
+            Engine_position position = black_to_move(positions[p].rows);
             Search_result result;
             Search_settings settings = level_settings(level);
             auto started = std::chrono::steady_clock::now();

@@ -21,7 +21,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "position_rows.h"
+#include "positions.h"
 #include "game_in_play.h"
 #include "presses.h"
 #include "rules_model.h"
