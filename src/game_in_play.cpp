@@ -45,11 +45,6 @@ void game_saved()
     keep_game();
 }
 
-void offer_new_game(int on)
-{
-    new_game_offered = on;
-}
-
 int take_new_game_offer()
 {
     int offered = new_game_offered;

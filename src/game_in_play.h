@@ -69,7 +69,6 @@ void game_saved();
 
 // The first main menu opened from an ended computer game starts on New Game: 1 once when offered.
 int take_new_game_offer();
-void offer_new_game(int on);
 
 // Everything a game in play holds, as the kept game writes it: the board and its seven values,
 // the cursor, the chosen unit, the winner, the computer's marks, the level and mode, and white's

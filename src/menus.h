@@ -19,7 +19,7 @@ void select_first_entry();
 void menu();
 
 // The main menu opened from a game: after a computer's game has ended, its first opening starts
-// on New Game (offer_new_game, game_in_play.h).
+// on New Game (take_new_game_offer, game_in_play.h).
 void menu_from_game();
 
 // The configuration menu: mode (in a computer game its level too), resolution and full-screen;
