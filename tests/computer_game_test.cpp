@@ -365,42 +365,6 @@ TEST_F(ComputerGameTest, TakingBackRestoresWhatTheSaveHoldsAndTheHintIsTheComput
     }
 }
 
-TEST_F(ComputerGameTest, AThousandTurnsKeepTheLatestFiveHundredToTakeBack)
-{
-    // Two kings go back and forth, black's by hand in two players: every turn's start is kept
-    // until the oldest drop off.
-    std::filesystem::create_directory(start_directory + "/no-pictures");
-    ASSERT_EQ(0, chdir((start_directory + "/no-pictures").c_str()));
-    log_of([] { start_game({{1, 2, WHITE_KING}, {8, 7, BLACK_KING}}, 1); });
-    mode = 2;
-    auto game = [] { return board_text() + std::to_string(moved_x) + std::to_string(moved_y); };
-    std::vector<std::string> starts;
-    log_of([&] {
-        for (int turn = 0; turn < 1000; turn++) {
-            starts.push_back(game());
-            int white = turn % 2 ? 2 : 1, black = turn % 2 ? 7 : 8;
-            play(white, white + 1, 3 - white, 4 - white);
-            give(Y);
-            put_cursor(black, 15 - black);
-            give(STICK);
-            put_cursor(15 - black, black);
-            give(B);
-            give(Y);
-        }
-    });
-    starts.push_back(game());
-    ASSERT_NE(starts[1], starts[2]) << "the kings should go back and forth";
-    int taken = 0;
-    log_of([&] {
-        for (give(L); std::string(status_line) == "Taken back!"; give(L))
-            taken++;
-    });
-    EXPECT_STREQ("Nothing to take back!", status_line);
-    EXPECT_GE(taken, 499) << "the starts of the latest five hundred turns are kept";
-    EXPECT_EQ(HISTORY_TURNS - 1, taken);
-    EXPECT_EQ(starts[starts.size() - HISTORY_TURNS], game());
-}
-
 TEST_F(ComputerGameTest, ANewLevelCountsFromTheComputersNextTurn)
 {
     // An opening where levels 1 and 2 answer differently.

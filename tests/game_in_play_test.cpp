@@ -102,6 +102,31 @@ struct Played {
     }
 };
 
+// One command of the side, as the turn loop gives it.
+Played command(int side, char letter, int x = 0, int y = 0)
+{
+    ready_for_command(side);
+    Command given = command_of(letter);
+    given.square_x = x;
+    given.square_y = y;
+    Turn_report report;
+    take_command(side, given, &report);
+    Played played;
+    played.add(report);
+    return played;
+}
+
+// The side's move through its commands: the cursor to the unit, choose, the cursor to the
+// target, move, end of turn.
+void move_and_end(int side, int unit_x, int unit_y, int target_x, int target_y)
+{
+    command(side, 's', unit_x, unit_y);
+    command(side, 'c');
+    command(side, 's', target_x, target_y);
+    command(side, 'm');
+    command(side, 'n');
+}
+
 // The computer's whole turn, both its reports.
 Played computer_turn()
 {
@@ -523,3 +548,31 @@ TEST(GameInPlay, ALoadedGameWhereBlackHasMovedOnlyEndsItsTurn)
     EXPECT_EQ("unit 3", messages.last_drawn_on(3, 4));
 }
 
+TEST(GameInPlay, AThousandTurnsKeepTheLatestFiveHundredToTakeBack)
+{
+    // Two kings go back and forth, black's by hand in two players: every turn's start is kept
+    // until the oldest drop off.
+    start_computer_game(1);
+    place_units({{1, 2, WHITE_KING}, {8, 7, BLACK_KING}});
+    game_started();
+    set_mode(2);
+    auto game = [] { return board_text() + std::to_string(moved_x) + std::to_string(moved_y); };
+    std::vector<std::string> starts;
+    for (int turn = 0; turn < 1000; turn++) {
+        starts.push_back(game());
+        int white = turn % 2 ? 2 : 1, black = turn % 2 ? 7 : 8;
+        move_and_end(1, white, white + 1, 3 - white, 4 - white);
+        move_and_end(2, black, 15 - black, 15 - black, black);
+    }
+    starts.push_back(game());
+    ASSERT_NE(starts[1], starts[2]) << "the kings should go back and forth";
+    int taken = 0;
+    std::string status;
+    for (status = command(1, 't').list.back(); status == "Taken back!";
+         status = command(1, 't').list.back())
+        taken++;
+    EXPECT_EQ("Nothing to take back!", status);
+    EXPECT_GE(taken, 499) << "the starts of the latest five hundred turns are kept";
+    EXPECT_EQ(HISTORY_TURNS - 1, taken);
+    EXPECT_EQ(starts[starts.size() - HISTORY_TURNS], game());
+}
