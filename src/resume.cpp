@@ -28,8 +28,7 @@ static const char version_head[] = "Korvan kept game ";
 
 // Everything a kept game brings back: the game in play, white's turns to take back too (after
 // coming back, the player takes back as before leaving), and the display it was left on.
-struct Kept_state {
-    Game_in_play game;
+struct Kept_state : Game_in_play {
     int layout, fullscreen;
     int window_width, window_height;
 };
@@ -98,7 +97,7 @@ static size_t turns_text(const Game_in_play* game, char* text)
 // one line for each of the rest.
 static size_t kept_text(const Kept_state* kept, char* text)
 {
-    const Game_in_play* game = &kept->game;
+    const Game_in_play* game = kept;
     size_t length = strlen(version_line);
     memcpy(text, version_line, length);
     length += game_text_of(game->board, game->values, text + length);
@@ -119,7 +118,7 @@ static size_t kept_text(const Kept_state* kept, char* text)
 // The game in play as it stands, on the display as it is.
 static void kept_now(Kept_state* kept)
 {
-    game_in_play_of(&kept->game);
+    game_in_play_of(kept);
     kept->layout = screen_width;
     kept->fullscreen = is_fullscreen();
     window_size(&kept->window_width, &kept->window_height);
@@ -212,23 +211,23 @@ static int take_turn(const char*& at, const char* end, int board[9][9],
     return read_game_text(text, length, board, values);
 }
 
-static int take_turns(const char*& at, const char* end, Game_in_play* game)
+static int take_turns(const char*& at, const char* end, Kept_state* kept)
 {
     const int lowest[2] = {0, 0}, highest[2] = {HISTORY_TURNS, 1};
-    int* counts[2] = {&game->turn_count, &game->turn_kept};
+    int* counts[2] = {&kept->turn_count, &kept->turn_kept};
     if (!take_line(at, end, "turns", 2, lowest, highest, counts))
         return 0;
     // The turn in play is kept only among kept turns.
-    if (game->turn_kept && !game->turn_count)
+    if (kept->turn_kept && !kept->turn_count)
         return 0;
-    for (int i = 0; i < game->turn_count; i++)
-        if (!take_turn(at, end, game->turns[i].board, game->turns[i].values))
+    for (int i = 0; i < kept->turn_count; i++)
+        if (!take_turn(at, end, kept->turns[i].board, kept->turns[i].values))
             return 0;
     return 1;
 }
 
 // The game's text, as the save holds it, up to the line feed after its last value.
-static int take_game(const char*& at, const char* end, Game_in_play* game)
+static int take_game(const char*& at, const char* end, Kept_state* kept)
 {
     const char* start = at;
     for (int line = 0; line < 9; line++) {
@@ -237,7 +236,7 @@ static int take_game(const char*& at, const char* end, Game_in_play* game)
             return 0;
         at = feed + 1;
     }
-    return read_game_text(start, at - 1 - start, game->board, game->values);
+    return read_game_text(start, at - 1 - start, kept->board, kept->values);
 }
 
 // Checks the whole text before anything is taken from it: NULL when it is a kept game, otherwise
@@ -251,24 +250,23 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
     const int no_lowest[2] = {0, 0};
     const int window_highest[2] = {LARGEST_WINDOW_SIDE, LARGEST_WINDOW_SIDE};
     int* window[2] = {&kept->window_width, &kept->window_height};
-    Game_in_play* game = &kept->game;
     int readable =
-        take_game(at, end, game) && take_square(at, end, "cursor", 1, &game->cursor_x,
-                                                &game->cursor_y) &&
-        take_square(at, end, "chosen", 0, &game->unit_x, &game->unit_y) &&
-        take_one(at, end, "winner", 0, 2, &game->winner) && take_marks(at, end, game->marks) &&
-        take_one(at, end, "level", 1, 3, &game->level) && take_one(at, end, "mode", 1, 2, &game->mode) &&
+        take_game(at, end, kept) && take_square(at, end, "cursor", 1, &kept->cursor_x,
+                                                &kept->cursor_y) &&
+        take_square(at, end, "chosen", 0, &kept->unit_x, &kept->unit_y) &&
+        take_one(at, end, "winner", 0, 2, &kept->winner) && take_marks(at, end, kept->marks) &&
+        take_one(at, end, "level", 1, 3, &kept->level) && take_one(at, end, "mode", 1, 2, &kept->mode) &&
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
         take_line(at, end, "window", 2, no_lowest, window_highest, window) &&
-        take_turns(at, end, game) && at == end;
+        take_turns(at, end, kept) && at == end;
     if (!readable)
         return "damaged";
     // No chosen unit is (0, 0); a chosen one stands on a black square. The layout is one of two,
     // and a window has both sides or neither (the layout's own).
-    int nothing_chosen = game->unit_x == 0 && game->unit_y == 0;
-    if ((!nothing_chosen && (game->unit_x == 0 || game->unit_y == 0 ||
-                             !is_black(game->unit_x, game->unit_y))) ||
+    int nothing_chosen = kept->unit_x == 0 && kept->unit_y == 0;
+    if ((!nothing_chosen && (kept->unit_x == 0 || kept->unit_y == 0 ||
+                             !is_black(kept->unit_x, kept->unit_y))) ||
         (kept->layout != 320 && kept->layout != 800) ||
         ((kept->window_width == 0) != (kept->window_height == 0)))
         return "damaged";
@@ -322,7 +320,7 @@ int resume_kept_game()
     if (!game_waiting)
         return 0;
     game_waiting = 0;
-    put_game_in_play(&waiting.game);
+    put_game_in_play(&waiting);
     return 1;
 }
 
