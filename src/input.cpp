@@ -1,4 +1,4 @@
-// input.cpp: button presses into command letters, menu steps and the end of the title wait.
+// input.cpp: button presses into commands, menu steps and the end of the title wait.
 #include "input.h"
 
 #include <SDL/SDL.h>

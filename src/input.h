@@ -1,4 +1,4 @@
-// input.h: the button readers of the turn handlers, the menus and the title.
+// input.h: the button readers of the turn loop, the menus and the title.
 #pragma once
 
 #include "command.h"

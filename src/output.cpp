@@ -1,5 +1,5 @@
 // output.cpp: the view: every picture the player sees, drawn from the files of the picture
-// directory, and what the rules report, shown.
+// directory, what the game in play reports played back, and what lies under a point.
 #include "output.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // output.h: the view: the board, the cursor, the marks, the banner and the status line drawn
-// from the picture directory, what the rules report shown, and the drawing the menus ask for.
+// from the picture directory, the game in play's reports played back, what lies under a point
+// of the picture, and the drawing the menus ask for.
 #pragma once
 
 #include <SDL/SDL.h>
