@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine.h"
 #include "game.h"
 #include "history.h"
 #include "layout.h"
@@ -47,6 +48,8 @@ struct Kept_state {
 static Kept_state waiting; // read at start-up, put on the board after START
 static int game_waiting;
 static int game_on;
+static int keeping_off;   // no plain file at the kept file's name: nothing read or written
+static int switch_level;  // the level the switch gave, before a kept game's
 
 // A turn's line: "turn ", the save's text of its game with spaces for line feeds, a line feed;
 // its values one or two characters each, as a save carries them.
@@ -55,8 +58,9 @@ enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
 // (only turns a save could carry are written); one that long is refused.
 enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
 
-// The largest window side taken back; anything larger is no window a player left.
-enum { LARGEST_WINDOW_SIDE = 16384 };
+// The largest window side taken back; anything larger is no window a player left (the window
+// itself is kept under 16384 a side and within the screen).
+enum { LARGEST_WINDOW_SIDE = 16383 };
 
 // The kept file is never the save: a link or another name of the player's that leads from one
 // to the other is neither written, removed nor set aside.
@@ -67,10 +71,35 @@ static int is_the_save(const char* path)
            kept.st_dev == saved.st_dev && kept.st_ino == saved.st_ino;
 }
 
+// 1 when a plain file stands at the kept file's name (through the player's links), or nothing
+// (a dangling link included). Anything else, such as a link to /dev/null, a device or a
+// directory, is never read, written through, removed or set aside: keeping is off for this run,
+// said once on standard error.
+static int kept_place_is_plain(const char* path)
+{
+    struct stat status;
+    if (!keeping_off && (stat(path, &status) != 0 || S_ISREG(status.st_mode)))
+        return 1;
+    if (!keeping_off)
+        fprintf(stderr, "Korvan: %s is not a plain file: no game is kept in it, and the game "
+                        "plays on\n", path);
+    keeping_off = 1;
+    return 0;
+}
+
+// A winner only where the game is won: the other side has no unit or no move.
+static int is_won_by(const int board[9][9], int side)
+{
+    Engine_position position;
+    set_position(&position, board, side == 1 ? 2 : 1);
+    return !can_move(&position);
+}
+
 void forget_kept_game()
 {
     game_waiting = 0;
     game_on = 0;
+    keeping_off = 0;
 }
 
 // A turn's line, or 0 for a game a save could not carry.
@@ -114,8 +143,10 @@ static size_t kept_text(char* text)
     memcpy(text, version_line, length);
     length += game_text(text + length);
     text[length++] = '\n';
+    // A game played on past its end, the loser given a move again, is kept as a game going on.
+    int kept_winner = winner && is_won_by(field, winner) ? winner : 0;
     length += sprintf(text + length, "cursor %d %d\nchosen %d %d\nwinner %d\nmarks", cursor_x,
-                      cursor_y, unit_x, unit_y, winner);
+                      cursor_y, unit_x, unit_y, kept_winner);
     int marks[9][9];
     computer_marks_of(marks);
     for (int y = 1; y <= 8; y++) {
@@ -278,19 +309,32 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
     if ((!nothing_chosen && (kept->unit_x == 0 || kept->unit_y == 0 ||
                              !is_black(kept->unit_x, kept->unit_y))) ||
         (kept->layout != 320 && kept->layout != 800) ||
-        ((kept->window_width == 0) != (kept->window_height == 0)))
+        ((kept->window_width == 0) != (kept->window_height == 0)) ||
+        (kept->winner && !is_won_by(kept->board, kept->winner)))
         return "damaged";
     return NULL;
+}
+
+// Sets the kept file aside, never the save, and names it on standard error in one line.
+static void set_aside(const char* path, const char* wrong)
+{
+    // Set aside, the file is there for the player to look at, and the next leaving writes
+    // afresh; the save is never touched.
+    int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
+    fprintf(stderr,
+            "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game starts\n",
+            path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
 }
 
 void read_kept_game()
 {
     game_waiting = 0;
+    switch_level = computer_level;
     if (!keeps_games())
         return;
     char* path = path_beside_save(kept_game_name);
     struct stat status;
-    if (!path || (lstat(path, &status) != 0 && errno == ENOENT)) {
+    if (!path || (stat(path, &status) != 0 && errno == ENOENT) || !kept_place_is_plain(path)) {
         free(path);
         return;
     }
@@ -299,13 +343,7 @@ void read_kept_game()
     const char* wrong =
         length < 0 ? "unreadable or too long" : read_kept_text(text, length, &waiting);
     if (wrong) {
-        // Set aside, the file is there for the player to look at, and the next leaving writes
-        // afresh; the save is never touched.
-        int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
-        fprintf(stderr,
-                "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game "
-                "starts\n",
-                path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
+        set_aside(path, wrong);
         free(path);
         return;
     }
@@ -374,6 +412,10 @@ int keep_for_next_start()
     if (!keeps_games() || !game_on)
         return 1;
     char* path = path_beside_save(kept_game_name);
+    if (path && !kept_place_is_plain(path)) {
+        free(path);
+        return 0;
+    }
     int done;
     if (game_worth_keeping()) {
         static char text[KEPT_TEXT_SIZE];

@@ -393,8 +393,10 @@ static char* first_name(const char* way, const char** rest)
 // save at any file the player can write. Returns the directory of the file (held by open_in),
 // the file's name in *name (a new string) and what stands there in *status (st_mode 0: nothing,
 // a file to create). -1 for a way through a link that fails the rule, through something missing
-// or that is no directory, or round a loop of links.
-static int open_save_directory(const char* path, char** name, struct stat* status)
+// or that is no directory, or round a loop of links. Unless follow_last, a link at the last name
+// is not followed: the walk ends beside it, with the link's own status.
+static int open_save_directory(const char* path, char** name, struct stat* status,
+                               int follow_last = 1)
 {
     // Longer than the system takes in one piece, the path could not be loaded back.
     if (strlen(path) >= PATH_MAX)
@@ -420,7 +422,7 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
             *name = part;
             return directory;
         }
-        if (next >= 0 && S_ISLNK(seen.st_mode)) {
+        if (next >= 0 && S_ISLNK(seen.st_mode) && (follow_last || !last)) {
             // The link's text takes its place on the way still to go.
             char* text = ++links <= LINK_LIMIT ? own_link_text(next, part, seen) : NULL;
             free(part);
@@ -648,11 +650,12 @@ typedef int (*File_action)(int directory, const char* name, const struct stat* s
                            const void* detail);
 
 // The walk to the file, then the action, as every change to the save or a file beside it is made.
-static int act_on_file(const char* path, File_action act, const void* detail)
+static int act_on_file(const char* path, File_action act, const void* detail,
+                       int follow_last = 1)
 {
     char* name = NULL;
     struct stat status;
-    int directory = path ? open_save_directory(path, &name, &status) : -1;
+    int directory = path ? open_save_directory(path, &name, &status, follow_last) : -1;
     int done = directory >= 0 && act(directory, name, &status, detail);
     if (directory >= 0)
         close(directory);
@@ -672,16 +675,22 @@ static int replace_action(int directory, const char* name, const struct stat* st
     return replace_file(directory, name, status, text->bytes, text->length);
 }
 
+// A plain file or a link, by its own name: never what a link leads to.
+static int is_file_or_link(const struct stat* status)
+{
+    return S_ISREG(status->st_mode) || S_ISLNK(status->st_mode);
+}
+
 static int remove_action(int directory, const char* name, const struct stat* status, const void*)
 {
-    return status->st_mode == 0 || (S_ISREG(status->st_mode) && remove_in(directory, name) == 0);
+    return status->st_mode == 0 || (is_file_or_link(status) && remove_in(directory, name) == 0);
 }
 
 static int set_aside_action(int directory, const char* name, const struct stat* status,
                             const void* detail)
 {
     const char* aside = static_cast<const char*>(detail);
-    return status->st_mode != 0 && strcmp(name, aside) != 0 &&
+    return is_file_or_link(status) && strcmp(name, aside) != 0 &&
            rename_in(directory, name, aside) == 0;
 }
 
@@ -693,12 +702,12 @@ int write_file_safely(const char* path, const char* text, size_t length)
 
 int remove_file_safely(const char* path)
 {
-    return act_on_file(path, remove_action, NULL);
+    return act_on_file(path, remove_action, NULL, 0);
 }
 
 int set_file_aside(const char* path, const char* aside)
 {
-    return act_on_file(path, set_aside_action, aside);
+    return act_on_file(path, set_aside_action, aside, 0);
 }
 
 int save()
