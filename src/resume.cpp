@@ -364,6 +364,18 @@ void read_kept_game()
 
 void restore_kept_display()
 {
+    // A window the display would not open at the kept size opened at the layout's own: the file
+    // would fail every start the same way, and is set aside as a damaged one, the switch's level
+    // back. The layout stays, open already.
+    if (game_waiting && kept_window_refused()) {
+        game_waiting = 0;
+        computer_level = switch_level;
+        char* path = path_beside_save(kept_game_name);
+        if (path)
+            set_aside(path, "its window cannot be opened");
+        free(path);
+        return;
+    }
     if (game_waiting && waiting.fullscreen == 1 && toggle_fullscreen())
         fullscreen = 1;
 }
