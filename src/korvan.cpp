@@ -87,8 +87,9 @@ void start_up(int argument_count)
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
-    // Every way out keeps a computer game on the desktop.
+    // Every way out keeps a computer game on the desktop, the display's loss too.
     set_way_out(leave_game);
+    set_last_words(keep_for_next_start);
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
     read_kept_game();

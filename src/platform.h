@@ -80,6 +80,12 @@ void check_display();
 // do nothing.
 void watch_window();
 
+// What the game writes when it must end at once, with no display left to shut down (the X
+// connection lost at a logout, or killed by another program): it is called, then the game ends
+// with status 1 after one line on standard error. Desktop builds install the handler in
+// watch_window, together with SIGHUP and SIGQUIT, which end the game as SIGTERM does.
+void set_last_words(int (*keep)());
+
 // Desktop builds, once the video mode is set: SDL queues no key let go and no pointer motion, and
 // on X every event goes to a queue of the game's own, far larger than SDL 1.2's 128 events: no
 // key press is dropped however many come while the game is busy. The console's builds do
