@@ -59,7 +59,7 @@ static int open_in(int directory, const char* name, struct stat* status)
 
 // The text of a link that open_in held, as readlink gives it: read from the link's own
 // descriptor, so the link looked at is the one read.
-static ssize_t read_link(int link, const char*, char* text, size_t size)
+static ssize_t read_link(int link, const char*, const struct stat&, char* text, size_t size)
 {
     return readlinkat(link, "", text, size);
 }
@@ -163,15 +163,35 @@ static int open_in(int directory, const char* name, struct stat* status)
     return held;
 }
 
-// On the console, one player's machine, a link's owner (lstat in open_in) and its text (readlink
-// here) come from two looks at its name: a link swapped between them is read all the same. No
-// other user is there to swap it.
-static ssize_t read_link(int directory, const char* name, char* text, size_t size)
+// Only the player (or root) can change what stands at a name in the directory: its owner is one
+// of them and nobody else may write it, or its sticky bit keeps others off the player's names.
+static int only_the_player_changes(int directory)
 {
+    struct stat status;
+    return fstat(directory, &status) == 0 &&
+           (status.st_uid == geteuid() || status.st_uid == 0) &&
+           (!(status.st_mode & (S_IWGRP | S_IWOTH)) || (status.st_mode & S_ISVTX));
+}
+
+// By name, a link's owner (the first look, lstat in open_in) and its text (readlink here) come
+// from two looks at its name: another user who may write the directory could swap a link of
+// theirs in between, and back again before any later look. So no link is followed in a directory
+// that anyone but the player can write; in one that only the player can, the name is looked at
+// again and must still be the link first seen, as a swap by the player's own programs would not.
+static ssize_t read_link(int directory, const char* name, const struct stat& first, char* text,
+                         size_t size)
+{
+    if (!only_the_player_changes(directory))
+        return -1;
     int back = enter(directory);
     if (back < 0)
         return -1;
     ssize_t length = readlink(name, text, size);
+    struct stat again;
+    if (length >= 0 && (lstat(name, &again) != 0 || !S_ISLNK(again.st_mode) ||
+                        again.st_dev != first.st_dev || again.st_ino != first.st_ino ||
+                        again.st_uid != first.st_uid))
+        length = -1;
     leave(back);
     return length;
 }
@@ -362,7 +382,7 @@ static char* own_link_text(int link, const char* name, const struct stat& status
         char* text = static_cast<char*>(malloc(size));
         if (!text)
             return NULL;
-        ssize_t length = read_link(link, name, text, size);
+        ssize_t length = read_link(link, name, status, text, size);
         if (length > 0 && size_t(length) < size) {
             text[length] = '\0';
             return text;
