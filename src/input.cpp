@@ -17,9 +17,42 @@ int input_held()
     return held_button >= 0;
 }
 
+// The count of events taken (events_taken) that the events waiting when a menu opened reach up
+// to: a press of the pointer among them was aimed at what stood there before the menu, and picks
+// nothing in it.
+static unsigned long stale_until;
+// The title's click, when a press of the pointer ended it: where and when (SDL's milliseconds).
+// Its second half, a double click's, picks nothing in the menu that opens after it.
+static int title_click_on;
+static int title_click_x, title_click_y;
+static Uint32 title_click_at;
+// What a desktop takes for a double click: a second press this soon and this close.
+enum { DOUBLE_CLICK_TIME = 400, DOUBLE_CLICK_DISTANCE = 5 };
+
 void forget_input()
 {
     held_button = -1;
+    stale_until = events_taken();
+    title_click_on = 0;
+}
+
+void menu_opens()
+{
+    if (held_button == POINTER_PRESS)
+        held_button = -1;
+    stale_until = events_taken() + events_waiting();
+}
+
+// The press just taken, at pointer_x, pointer_y, is the second of a double click whose first
+// ended the title. Asked once: the title's click is forgotten.
+static int title_double_click()
+{
+    if (!title_click_on)
+        return 0;
+    title_click_on = 0;
+    int dx = pointer_x - title_click_x, dy = pointer_y - title_click_y;
+    return SDL_GetTicks() - title_click_at < Uint32(DOUBLE_CLICK_TIME) &&
+           dx * dx + dy * dy <= DOUBLE_CLICK_DISTANCE * DOUBLE_CLICK_DISTANCE;
 }
 
 static void hold_back(int button)
@@ -30,12 +63,15 @@ static void hold_back(int button)
 }
 
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
-// and a press is pending, which ends the reader's call. A desktop's quit event leaves the game
+// and a press is pending, which ends the reader's call. *stale says whether it waited since
+// before the menu opened (menu_opens). A desktop's quit event leaves the game
 // as Exit Game does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
-static int next_press(int pending, int* button)
+static int next_press(int pending, int* button, int* stale = 0)
 {
+    if (stale)
+        *stale = 0;
     if (held_button >= 0) {
         *button = held_button;
         pointer_x = held_x;
@@ -53,6 +89,8 @@ static int next_press(int pending, int* button)
         }
         if (asks_to_quit(&event))
             go_out();
+        if (stale)
+            *stale = long(stale_until - events_taken()) >= 0;
         *button = pressed_button(&event);
         if (*button >= 0)
             return 1;
@@ -143,13 +181,16 @@ static int entry_under_pointer(const Menu_rows* rows)
 int input_menu(int* selection, const Menu_rows* rows)
 {
     int pending = 0;
-    int button;
-    while (next_press(pending, &button)) {
+    int button, stale;
+    while (next_press(pending, &button, &stale)) {
         if (follows_a_press(button))
             continue;
         switch (button) {
         case POINTER_PRESS: {
-            int entry = entry_under_pointer(rows);
+            // Only a press aimed at the menu drawn picks an entry: not one queued before the menu
+            // opened, nor the second half of the title's double click.
+            int aimed = !title_double_click() && !stale;
+            int entry = aimed ? entry_under_pointer(rows) : 0;
             if (entry) {
                 *selection = entry;
                 return 1;
@@ -187,8 +228,15 @@ int key_loop()
 {
     int pending = 0;
     int button;
-    while (next_press(pending, &button))
-        if (!follows_a_press(button))
-            pending = button == GP2X_BUTTON_START || button == POINTER_PRESS;
+    title_click_on = 0;
+    while (next_press(pending, &button)) {
+        if (follows_a_press(button))
+            continue;
+        pending = button == GP2X_BUTTON_START || button == POINTER_PRESS;
+        title_click_on = button == POINTER_PRESS;
+        title_click_x = pointer_x;
+        title_click_y = pointer_y;
+        title_click_at = SDL_GetTicks();
+    }
     return 0;
 }

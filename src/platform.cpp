@@ -346,8 +346,11 @@ int asks_to_quit(const SDL_Event* event)
     return 0;
 }
 
+// Events taken off the queue so far, each once.
+static unsigned long taken;
+
 // The next event of any kind, as poll_event takes them.
-static int next_event(SDL_Event* event)
+static int next_queued_event(SDL_Event* event)
 {
 #if KORVAN_KEYBOARD
     if (hung_up && keyboard_on) {
@@ -370,6 +373,33 @@ static int next_event(SDL_Event* event)
     }
 #endif
     return SDL_PollEvent(event);
+}
+
+static int next_event(SDL_Event* event)
+{
+    int got = next_queued_event(event);
+    taken += got;
+    return got;
+}
+
+unsigned long events_taken()
+{
+    return taken;
+}
+
+int events_waiting()
+{
+    // SDL 1.2 keeps at most 128 events in its own queue.
+    SDL_Event queued[128];
+    SDL_PumpEvents();
+    int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    if (count < 0)
+        count = 0;
+#if KORVAN_KEYBOARD
+    if (keeping)
+        count += kept_count;
+#endif
+    return count;
 }
 
 int poll_event(SDL_Event* event)
@@ -437,7 +467,9 @@ int wait_for_event(SDL_Event* event)
         return 1;
     }
 #endif
-    return SDL_WaitEvent(event);
+    int got = SDL_WaitEvent(event);
+    taken += got;
+    return got;
 }
 
 static void (*chosen_way_out)();

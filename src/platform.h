@@ -61,6 +61,11 @@ int asks_to_quit(const SDL_Event* event);
 // events (see keep_events).
 int poll_event(SDL_Event* event);
 
+// How many events wait to be taken, those the display has sent so far included; and how many
+// poll_event and wait_for_event have taken since the process started, window events too.
+int events_waiting();
+unsigned long events_taken();
+
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
 // game does no work at all.
