@@ -82,8 +82,9 @@ static void check_picture_directory()
 
 void start_up(int argument_count)
 {
-    // A wrong value of the switch ends the program before any window opens.
+    // A wrong value of either switch ends the program before any window opens.
     read_computer_switch();
+    read_players_switch();
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
@@ -146,7 +147,7 @@ void title_and_menu()
     background(1);
     flip();
     key_loop();
-    set_mode(1);
+    set_mode(starting_mode);
     new_game();
     start_history();
     // A kept computer game goes on where it was left, without the menu.

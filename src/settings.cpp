@@ -7,6 +7,7 @@
 
 int mode;
 int computer_level;
+int starting_mode = 1;
 
 void set_mode(int value)
 {
@@ -33,6 +34,7 @@ void forget_settings()
 {
     mode = 0;
     computer_level = 0;
+    starting_mode = 1;
 }
 
 int computer_level_of(const char* value)
@@ -108,6 +110,28 @@ void read_computer_switch()
     fprintf(stderr,
             "KORVAN_COMPUTER must be unset, empty or 0 (no computer), or 1, 2 or 3 (the "
             "computer's level, 1 quick to 3 strongest), not %s\n",
+            quoted);
+    exit(2);
+}
+
+int players_of(const char* value)
+{
+    if (!value || !value[0] || !strcmp(value, "1"))
+        return 1;
+    return strcmp(value, "2") ? -1 : 2;
+}
+
+void read_players_switch()
+{
+    const char* value = getenv("KORVAN_PLAYERS");
+    starting_mode = players_of(value);
+    if (starting_mode > 0)
+        return;
+    char quoted[200];
+    quote_value(value, quoted, sizeof quoted);
+    fprintf(stderr,
+            "KORVAN_PLAYERS must be unset, empty or 1 (one player) or 2 (two players from the "
+            "start), not %s\n",
             quoted);
     exit(2);
 }
