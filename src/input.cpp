@@ -38,13 +38,17 @@ void forget_input()
 
 void menu_opens()
 {
+    // The console has no pointer: its menus read as ever.
+    if (!keyboard_on)
+        return;
     if (held_button == POINTER_PRESS)
         held_button = -1;
     stale_until = events_taken() + events_waiting();
 }
 
 // The press just taken, at pointer_x, pointer_y, is the second of a double click whose first
-// ended the title. Asked once: the title's click is forgotten.
+// ended the title. Asked once, by the first reader after the title to take a press (a menu's,
+// or a turn's when a kept game comes back without one): the title's click is forgotten.
 static int title_double_click()
 {
     if (!title_click_on)
@@ -64,8 +68,8 @@ static void hold_back(int button)
 
 // Takes the next button press off the queue into *button. Returns 0 when the queue is empty
 // and a press is pending, which ends the reader's call. *stale says whether it waited since
-// before the menu opened (menu_opens). A desktop's quit event leaves the game
-// as Exit Game does, a computer game kept; other events that press no button are dropped.
+// before the menu opened (menu_opens). A desktop's quit event leaves the game as Exit Game
+// does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
 static int next_press(int pending, int* button, int* stale = 0)
@@ -144,6 +148,9 @@ int input_gp2x(char* letter)
     int pending = 0;
     int button;
     while (next_press(pending, &button)) {
+        // The second half of the title's double click, on a kept game come back, presses nothing.
+        if (button == POINTER_PRESS && title_double_click())
+            continue;
         char pressed = command_letter(button);
         int pointer = button >= POINTER_PRESS && button <= POINTER_MOTION;
         // A press or release of the pointer is a command of its own where it happened; motions
