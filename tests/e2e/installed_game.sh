@@ -189,10 +189,7 @@ press Up             # (4,5)
 press Return
 press n
 save_and_exit
-expected_log='Start Korvan 1.0.0...
-Menu: Return to Game
-Menu: Save Game: OK!
-Menu: Exit Game'
+# The log of the game without the computer: no computer's move.
 [ "$(cat "$work/$step.log"; echo .)" = "$expected_log"$'\n.' ] || fail "the log is not as expected"
 expected_save=$'01010101\n10101010\n00010101\n00100000\n00030000\n30003030\n03030303\n30303030\n1884500'
 [ "$(cat "$work/data2/korvan/korvan.sav" 2>/dev/null; echo .)" = "$expected_save." ] ||
