@@ -39,7 +39,7 @@ void forget_input()
 void menu_opens()
 {
     // The console has no pointer: its menus read as ever.
-    if (!keyboard_on)
+    if (!desktop_build)
         return;
     if (held_button == POINTER_PRESS)
         held_button = -1;

@@ -8,7 +8,7 @@
 
 #include "window.h"
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 #include <SDL/SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -16,7 +16,7 @@
 #include <sys/select.h>
 #endif
 
-int keyboard_on = KORVAN_KEYBOARD;
+int desktop_build = KORVAN_DESKTOP;
 
 const char* const launcher_directory = "/usr/gp2x";
 const char* const launcher_path = "/usr/gp2x/gp2xmenu";
@@ -90,7 +90,7 @@ int pressed_button(const SDL_Event* event)
 {
     if (event->type == SDL_JOYBUTTONDOWN)
         return event->jbutton.button;
-    if (!keyboard_on)
+    if (!desktop_build)
         return -1;
     if (event->type == SDL_KEYDOWN)
         return key_button(event->key.keysym.sym);
@@ -100,7 +100,7 @@ int pressed_button(const SDL_Event* event)
 // What the game writes when it must end at once (set_last_words).
 static int (*last_words)();
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // The X connection that the window's events come on, and the window itself; NULL without one
 // (SDL's dummy driver).
 static Display* window_display(Window* window)
@@ -150,7 +150,7 @@ static int window_is_gone()
 }
 #endif
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 static void no_display(const char* why)
 {
     fprintf(stderr,
@@ -169,7 +169,7 @@ static int is_set(const char* name)
 
 void check_display()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (is_set("SDL_VIDEODRIVER"))
         return;
     // sdl12-compat (version 1.2.50 and later) opens its window on Wayland too.
@@ -189,7 +189,7 @@ void check_display()
 #endif
 }
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // SDL 1.2 keeps at most 128 events and drops any that come while its queue is full, and its X
 // pump moves all that the X connection holds in one go: a few hundred keys sent while the game
 // is busy would push presses out. On X every event goes instead to this queue of the game's own,
@@ -272,7 +272,7 @@ static int SDLCALL keep_event(const SDL_Event* event)
 }
 #endif
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // SIGHUP (the terminal closed, the session ended) and SIGQUIT (Ctrl+\) end the game as SIGINT
 // and SIGTERM do. The handler only notes the signal, as SDL's own does for those two: the game is
 // kept and left from the reader's next look at the queue (next_event), a safe point where the
@@ -295,7 +295,7 @@ void set_last_words(int (*keep)())
 
 void watch_window()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error)
         earlier_handler = before;
@@ -312,7 +312,7 @@ void watch_window()
 
 void keep_events()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // No command needs a key let go: SDL queues none. The pointer's motions are kept only while
     // a drag follows them (follow_pointer).
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
@@ -332,11 +332,11 @@ void keep_events()
 
 int asks_to_quit(const SDL_Event* event)
 {
-    if (!keyboard_on)
+    if (!desktop_build)
         return 0;
     if (event->type == SDL_QUIT)
         return 1;
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // Destroyed by another program, the window is first unmapped, which SDL reports as the game
     // losing its window; an iconified window is still there.
     if (event->type == SDL_ACTIVEEVENT && !event->active.gain &&
@@ -352,8 +352,8 @@ static unsigned long taken;
 // The next event of any kind, as poll_event takes them.
 static int next_queued_event(SDL_Event* event)
 {
-#if KORVAN_KEYBOARD
-    if (hung_up && keyboard_on) {
+#if KORVAN_DESKTOP
+    if (hung_up && desktop_build) {
         event->type = SDL_QUIT;
         return 1;
     }
@@ -395,7 +395,7 @@ int events_waiting()
     int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
     if (count < 0)
         count = 0;
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (keeping)
         count += kept_count;
 #endif
@@ -418,7 +418,7 @@ int poll_event(SDL_Event* event)
 
 int wait_for_event(SDL_Event* event)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // SDL 1.2's own wait looks at the queue every 10 ms. On X the game instead sleeps until its
     // connection has something to read. A joystick's presses are only seen by polling: with one
     // plugged in, the game looks every 10 ms as SDL's wait does, at its own queue; with SDL's

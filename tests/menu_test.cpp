@@ -549,7 +549,7 @@ TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
 // The console's question: the desktop keeps the game instead (resume_test.cpp).
 TEST_F(MenuTest, OnTheConsoleExitAsksFirstWhenAComputerGameHasChanged)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     computer_level = 2;
     new_game();
     start_history();
@@ -620,7 +620,7 @@ TEST_F(MenuTest, OnTheConsoleExitAsksFirstWhenAComputerGameHasChanged)
         EXPECT_EXIT(
             {
                 freopen(log_path.c_str(), "w", stdout);
-                keyboard_on = c.keyboard;
+                desktop_build = c.keyboard;
                 computer_level = c.level;
                 c.before();
                 menu_position = 6;
