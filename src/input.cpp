@@ -17,18 +17,58 @@ int input_held()
     return held.button >= 0;
 }
 
+// The count of events taken (events_taken) that the events waiting when a menu opened reach up
+// to: a press of the pointer among them was aimed at what stood there before the menu, and picks
+// nothing in it.
+static unsigned long stale_until;
+// The title's click, when a press of the pointer ended it: where and when (SDL's milliseconds).
+// Its second half, a double click's, picks nothing in the menu that opens after it.
+static int title_click_on;
+static int title_click_x, title_click_y;
+static Uint32 title_click_at;
+// What a desktop takes for a double click: a second press this soon and this close.
+enum { DOUBLE_CLICK_TIME = 400, DOUBLE_CLICK_DISTANCE = 5 };
+
 void forget_input()
 {
     held.button = -1;
+    stale_until = events_taken();
+    title_click_on = 0;
+}
+
+void menu_opens()
+{
+    // The console has no pointer: its menus read as ever.
+    if (!desktop_build)
+        return;
+    if (held.button == POINTER_PRESS)
+        held.button = -1;
+    stale_until = events_taken() + events_waiting();
+}
+
+// The press just taken is the second of a double click whose first ended the title. Asked once,
+// by the first reader after the title to take a press (a menu's, or a turn's when a kept game
+// comes back without one): the title's click is forgotten.
+static int title_double_click(const Press& press)
+{
+    if (!title_click_on)
+        return 0;
+    title_click_on = 0;
+    int dx = press.x - title_click_x, dy = press.y - title_click_y;
+    return SDL_GetTicks() - title_click_at < Uint32(DOUBLE_CLICK_TIME) &&
+           dx * dx + dy * dy <= DOUBLE_CLICK_DISTANCE * DOUBLE_CLICK_DISTANCE;
 }
 
 // Takes the next button press off the queue into *press. Returns 0 when the queue is empty
-// and a press is pending, which ends the reader's call. A desktop's quit event leaves the game
-// as Exit Game does, a computer game kept; other events that press no button are dropped.
+// and a press is pending, which ends the reader's call. *stale says whether it waited since
+// before the menu opened (menu_opens). A desktop's quit event leaves the game as Exit Game
+// does, a computer game kept; other events that press no button are dropped.
 // With nothing pending the reader sleeps until an event comes rather than spin while the player
 // thinks.
-static int next_press(int pending, Press* press)
+static int next_press(int pending, Press* press, int* stale = 0)
 {
+    if (stale)
+        *stale = 0;
     if (held.button >= 0) {
         *press = held;
         held.button = -1;
@@ -44,6 +84,8 @@ static int next_press(int pending, Press* press)
         }
         if (asks_to_quit(&event))
             go_out();
+        if (stale)
+            *stale = long(stale_until - events_taken()) >= 0;
         if (pressed_button(&event, press))
             return 1;
     }
@@ -97,6 +139,9 @@ int input_gp2x(Command* command)
     int pending = 0;
     Press press;
     while (next_press(pending, &press)) {
+        // The second half of the title's double click, on a kept game come back, presses nothing.
+        if (press.button == POINTER_PRESS && title_double_click(press))
+            continue;
         Command pressed = command_of_press(press);
         int pointer = press.button >= POINTER_PRESS && press.button <= POINTER_MOTION;
         // A press or release of the pointer is a command of its own where it happened; motions
@@ -118,12 +163,16 @@ int input_menu(int* selection, const Menu_rows* rows)
 {
     int pending = 0;
     Press press;
-    while (next_press(pending, &press)) {
+    int stale;
+    while (next_press(pending, &press, &stale)) {
         if (follows_a_press(press.button))
             continue;
         switch (press.button) {
         case POINTER_PRESS: {
-            Under_point under = rows ? what_is_under(press.x, press.y, rows) : Under_point();
+            // Only a press aimed at the menu drawn picks an entry: not one queued before the menu
+            // opened, nor the second half of the title's double click.
+            int aimed = !title_double_click(press) && !stale;
+            Under_point under = rows && aimed ? what_is_under(press.x, press.y, rows) : Under_point();
             if (under.kind == UNDER_ENTRY) {
                 *selection = under.place;
                 return 1;
@@ -161,8 +210,15 @@ int key_loop()
 {
     int pending = 0;
     Press press;
-    while (next_press(pending, &press))
-        if (!follows_a_press(press.button))
-            pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS;
+    title_click_on = 0;
+    while (next_press(pending, &press)) {
+        if (follows_a_press(press.button))
+            continue;
+        pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS;
+        title_click_on = press.button == POINTER_PRESS;
+        title_click_x = press.x;
+        title_click_y = press.y;
+        title_click_at = SDL_GetTicks();
+    }
     return 0;
 }

@@ -17,8 +17,13 @@ int input_held();
 // Nothing held, as the process starts.
 void forget_input();
 
+// A menu opens: a press of the pointer already waiting, or held back, was aimed at what stood
+// there before, and picks nothing in it; keys waiting count as ever.
+void menu_opens();
+
 // Moves the menu's selection by the up and down presses of one batch (result 0), or reports a
-// confirm (1). A left click on one of the rows selects it and confirms.
+// confirm (1). A left click on one of the rows selects it and confirms, unless it waited since
+// before the menu opened, or is the second press of a double click that ended the title.
 int input_menu(int* selection, const Menu_rows* rows = 0);
 
 // Waits for one button press and returns its number; presses after it stay queued.

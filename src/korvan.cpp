@@ -88,13 +88,15 @@ void open_chosen_layout()
 
 void start_up(int argument_count)
 {
-    // A wrong value of the switch ends the program before any window opens.
+    // A wrong value of either switch ends the program before any window opens.
     read_computer_switch();
+    read_players_switch();
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
-    // Every way out keeps a computer game on the desktop.
+    // Every way out keeps a computer game on the desktop, the display's loss too.
     set_way_out(leave_game);
+    set_last_words(keep_for_next_start);
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
     read_kept_game();
@@ -156,7 +158,7 @@ static void show_resumed_game()
 
 int start_game()
 {
-    set_mode(1);
+    set_mode(starting_mode);
     start_new_game();
     if (!resume_kept_game())
         return 0;

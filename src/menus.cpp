@@ -85,6 +85,7 @@ static int leave_confirmed()
 
 void menu()
 {
+    menu_opens();
     SDL_Surface* menu_picture = load_picture("menu.png");
     SDL_Surface* arrow = load_picture("arrow.png");
     // Start-up puts the selection on entry 1; a selection never set must not point off the menu.
@@ -217,6 +218,7 @@ static void draw_value(const char* name, int x, int y)
 
 void config()
 {
+    menu_opens();
     int saved_position = menu_position;
     SDL_Surface* arrow = NULL;
     SDL_Surface* config_picture = NULL;

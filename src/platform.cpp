@@ -92,6 +92,9 @@ int pressed_button(const SDL_Event* event, Press* press)
     return press->button >= 0;
 }
 
+// What the game writes when it must end at once (set_last_words).
+static int (*last_words)();
+
 #if KORVAN_DESKTOP
 // The X connection that the window's events come on, and the window itself; NULL without one
 // (SDL's dummy driver).
@@ -116,6 +119,20 @@ static int on_x_error(Display* display, XErrorEvent* error)
     if (error->error_code == BadWindow || error->error_code == BadDrawable)
         return 0;
     return earlier_handler ? earlier_handler(display, error) : 0;
+}
+
+// The X connection lost: the server ended, as at a logout, or another program killed the game's
+// client. No request can reach the display any more, and Xlib ends the program once this
+// returns. It runs on the game's one thread, from inside an Xlib call, not in a signal handler:
+// the kept game, which needs no X, is written here with the file calls of any save, and the game
+// ends at once without SDL's shutdown, which would only talk to the lost display again.
+static int on_x_connection_lost(Display*)
+{
+    if (last_words)
+        last_words();
+    fprintf(stderr, "Korvan: the connection to the display was lost, and the game ends\n");
+    fflush(NULL);
+    _exit(1);
 }
 
 // Asked when the window has been hidden: 1 when it no longer exists.
@@ -250,12 +267,41 @@ static int SDLCALL keep_event(const SDL_Event* event)
 }
 #endif
 
+#if KORVAN_DESKTOP
+// SIGHUP (the terminal closed, the session ended) and SIGQUIT (Ctrl+\) end the game as SIGINT
+// and SIGTERM do. The handler only notes the signal, as SDL's own does for those two: the game is
+// kept and left from the reader's next look at the queue (next_event), a safe point where the
+// game is between commands and may write files and shut SDL down, which a handler may not. The
+// reader sleeps with these signals let through only while it waits (wait_for_event), so that
+// none is missed between its last look and its sleep; a computer's move under way is finished
+// first, as for SIGTERM.
+static volatile sig_atomic_t hung_up;
+
+static void on_hang_up(int)
+{
+    hung_up = 1;
+}
+#endif
+
+void set_last_words(int (*keep)())
+{
+    last_words = keep;
+}
+
 void watch_window()
 {
 #if KORVAN_DESKTOP
     XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error)
         earlier_handler = before;
+    // Classic SDL 1.2 passes a lost connection on to the handler it found, this one.
+    XSetIOErrorHandler(on_x_connection_lost);
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_hang_up;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, NULL);
+    sigaction(SIGQUIT, &action, NULL);
 #endif
 }
 
@@ -273,6 +319,9 @@ void keep_events()
     keeping = 1;
     read_repeat_rate(display);
     SDL_SetEventFilter(keep_event);
+    // SDL 2 under sdl12-compat sets no handler of its own for a lost connection, but may have
+    // put back Xlib's, which would end the game without keeping it.
+    XSetIOErrorHandler(on_x_connection_lost);
 #endif
 }
 
@@ -292,10 +341,17 @@ int asks_to_quit(const SDL_Event* event)
     return 0;
 }
 
+// Events taken off the queue so far, each once.
+static unsigned long taken;
+
 // The next event of any kind, as poll_event takes them.
-static int next_event(SDL_Event* event)
+static int next_queued_event(SDL_Event* event)
 {
 #if KORVAN_DESKTOP
+    if (hung_up && desktop_build) {
+        event->type = SDL_QUIT;
+        return 1;
+    }
     if (keeping) {
         if (kept_count == 0)
             SDL_PumpEvents();
@@ -312,6 +368,33 @@ static int next_event(SDL_Event* event)
     }
 #endif
     return SDL_PollEvent(event);
+}
+
+static int next_event(SDL_Event* event)
+{
+    int got = next_queued_event(event);
+    taken += got;
+    return got;
+}
+
+unsigned long events_taken()
+{
+    return taken;
+}
+
+int events_waiting()
+{
+    // SDL 1.2 keeps at most 128 events in its own queue.
+    SDL_Event queued[128];
+    SDL_PumpEvents();
+    int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    if (count < 0)
+        count = 0;
+#if KORVAN_DESKTOP
+    if (keeping)
+        count += kept_count;
+#endif
+    return count;
 }
 
 int poll_event(SDL_Event* event)
@@ -349,6 +432,8 @@ int wait_for_event(SDL_Event* event)
         sigemptyset(&quit_signals);
         sigaddset(&quit_signals, SIGINT);
         sigaddset(&quit_signals, SIGTERM);
+        sigaddset(&quit_signals, SIGHUP);
+        sigaddset(&quit_signals, SIGQUIT);
         sigprocmask(SIG_BLOCK, &quit_signals, &others);
         while (!poll_event(event)) {
             // Events that Xlib has already read from the connection wake no sleep: the next
@@ -377,7 +462,9 @@ int wait_for_event(SDL_Event* event)
         return 1;
     }
 #endif
-    return SDL_WaitEvent(event);
+    int got = SDL_WaitEvent(event);
+    taken += got;
+    return got;
 }
 
 static void (*chosen_way_out)();

@@ -66,6 +66,11 @@ int asks_to_quit(const SDL_Event* event);
 // events (see keep_events).
 int poll_event(SDL_Event* event);
 
+// How many events wait to be taken, those the display has sent so far included; and how many
+// poll_event and wait_for_event have taken since the process started, window events too.
+int events_waiting();
+unsigned long events_taken();
+
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
 // game does no work at all.
@@ -84,6 +89,12 @@ void check_display();
 // closes its X connection, when the requests about the gone window fail. The console's builds
 // do nothing.
 void watch_window();
+
+// What the game writes when it must end at once, with no display left to shut down (the X
+// connection lost at a logout, or killed by another program): it is called, then the game ends
+// with status 1 after one line on standard error. Desktop builds install the handler in
+// watch_window, together with SIGHUP and SIGQUIT, which end the game as SIGTERM does.
+void set_last_words(int (*keep)());
 
 // Desktop builds, once the video mode is set: SDL queues no key let go and no pointer motion, and
 // on X every event goes to a queue of the game's own, far larger than SDL 1.2's 128 events: no

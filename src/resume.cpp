@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine.h"
 #include "game.h"
 #include "game_in_play.h"
 #include "history.h"
@@ -36,6 +37,7 @@ struct Kept_state : Game_in_play {
 static Kept_state waiting; // read at start-up, put back after START
 static int game_waiting;
 static int game_on;
+static int keeping_off;   // no plain file at the kept file's name: nothing read or written
 
 // A turn's line: "turn ", the save's text of its game with spaces for line feeds, a line feed;
 // its values one or two characters each, as a save carries them.
@@ -44,8 +46,9 @@ enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
 // (only turns a save could carry are written); one that long is refused.
 enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
 
-// The largest window side taken back; anything larger is no window a player left.
-enum { LARGEST_WINDOW_SIDE = 16384 };
+// The largest window side taken back; anything larger is no window a player left (the window
+// itself is kept under 16384 a side and within the screen).
+enum { LARGEST_WINDOW_SIDE = 16383 };
 
 // The kept file is never the save: a link or another name of the player's that leads from one
 // to the other is neither written, removed nor set aside.
@@ -56,10 +59,35 @@ static int is_the_save(const char* path)
            kept.st_dev == saved.st_dev && kept.st_ino == saved.st_ino;
 }
 
+// 1 when a plain file stands at the kept file's name (through the player's links), or nothing
+// (a dangling link included). Anything else, such as a link to /dev/null, a device or a
+// directory, is never read, written through, removed or set aside: keeping is off for this run,
+// said once on standard error.
+static int kept_place_is_plain(const char* path)
+{
+    struct stat status;
+    if (!keeping_off && (stat(path, &status) != 0 || S_ISREG(status.st_mode)))
+        return 1;
+    if (!keeping_off)
+        fprintf(stderr, "Korvan: %s is not a plain file: no game is kept in it, and the game "
+                        "plays on\n", path);
+    keeping_off = 1;
+    return 0;
+}
+
+// A winner only where the game is won: the other side has no unit or no move.
+static int is_won_by(const int board[9][9], int side)
+{
+    Engine_position position;
+    set_position(&position, board, side == 1 ? 2 : 1);
+    return !can_move(&position);
+}
+
 void forget_kept_game()
 {
     game_waiting = 0;
     game_on = 0;
+    keeping_off = 0;
 }
 
 // A turn's line, or 0 for a game a save could not carry.
@@ -102,8 +130,10 @@ static size_t kept_text(const Kept_state* kept, char* text)
     memcpy(text, version_line, length);
     length += game_text_of(game->board, game->values, text + length);
     text[length++] = '\n';
+    // A game played on past its end, the loser given a move again, is kept as a game going on.
+    int kept_winner = game->winner && is_won_by(game->board, game->winner) ? game->winner : 0;
     length += sprintf(text + length, "cursor %d %d\nchosen %d %d\nwinner %d\nmarks",
-                      game->cursor_x, game->cursor_y, game->unit_x, game->unit_y, game->winner);
+                      game->cursor_x, game->cursor_y, game->unit_x, game->unit_y, kept_winner);
     for (int y = 1; y <= 8; y++) {
         text[length++] = ' ';
         for (int x = 1; x <= 8; x++)
@@ -268,9 +298,21 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
     if ((!nothing_chosen && (kept->unit_x == 0 || kept->unit_y == 0 ||
                              !is_black(kept->unit_x, kept->unit_y))) ||
         (kept->layout != 320 && kept->layout != 800) ||
-        ((kept->window_width == 0) != (kept->window_height == 0)))
+        ((kept->window_width == 0) != (kept->window_height == 0)) ||
+        (kept->winner && !is_won_by(kept->board, kept->winner)))
         return "damaged";
     return NULL;
+}
+
+// Sets the kept file aside, never the save, and names it on standard error in one line.
+static void set_aside(const char* path, const char* wrong)
+{
+    // Set aside, the file is there for the player to look at, and the next leaving writes
+    // afresh; the save is never touched.
+    int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
+    fprintf(stderr,
+            "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game starts\n",
+            path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
 }
 
 void read_kept_game()
@@ -280,7 +322,7 @@ void read_kept_game()
         return;
     char* path = path_beside_save(kept_game_name);
     struct stat status;
-    if (!path || (lstat(path, &status) != 0 && errno == ENOENT)) {
+    if (!path || (stat(path, &status) != 0 && errno == ENOENT) || !kept_place_is_plain(path)) {
         free(path);
         return;
     }
@@ -289,13 +331,7 @@ void read_kept_game()
     const char* wrong =
         length < 0 ? "unreadable or too long" : read_kept_text(text, length, &waiting);
     if (wrong) {
-        // Set aside, the file is there for the player to look at, and the next leaving writes
-        // afresh; the save is never touched.
-        int aside = !is_the_save(path) && set_file_aside(path, damaged_kept_game_name);
-        fprintf(stderr,
-                "Korvan: the game kept in %s cannot be taken back (%s): %s, and a new game "
-                "starts\n",
-                path, wrong, aside ? "set aside as korvan.resume.damaged" : "left where it is");
+        set_aside(path, wrong);
         free(path);
         return;
     }
@@ -310,6 +346,17 @@ void read_kept_game()
 
 void restore_kept_display()
 {
+    // A window the display would not open at the kept size opened at the layout's own: the file
+    // would fail every start the same way, and is set aside as a damaged one. The layout stays,
+    // open already; the switch's level stays, as the kept one counts only once put back.
+    if (game_waiting && kept_window_refused()) {
+        game_waiting = 0;
+        char* path = path_beside_save(kept_game_name);
+        if (path)
+            set_aside(path, "its window cannot be opened");
+        free(path);
+        return;
+    }
     if (game_waiting && waiting.fullscreen == 1)
         set_fullscreen(1);
 }
@@ -329,6 +376,10 @@ int keep_for_next_start()
     if (!keeps_games() || !game_on)
         return 1;
     char* path = path_beside_save(kept_game_name);
+    if (path && !kept_place_is_plain(path)) {
+        free(path);
+        return 0;
+    }
     int done;
     if (game_worth_keeping()) {
         static Kept_state now;

@@ -8,10 +8,13 @@ extern const char* const damaged_kept_game_name;
 
 // Start-up, before the layout is installed: reads the kept game, if there is one. Its layout and
 // its window's size count from now on, its level once it is put back; a file that cannot be read
-// is named on standard error in one line, set aside as damaged_kept_game_name, and nothing of it
-// is taken.
+// is named on standard error in one line, set aside as damaged_kept_game_name (by its own name,
+// never a link's target), and nothing of it is taken. Anything but a plain file at its name (a
+// link to a device or a directory) turns keeping off for the run, said once: nothing read or
+// written.
 void read_kept_game();
-// Once the layout is installed: full-screen, when the kept game had it.
+// Once the layout is installed: full-screen, when the kept game had it. A kept window that could
+// not open sets the file aside as a damaged one, and a new game starts.
 void restore_kept_display();
 // After the title's START, with a new game set up: from now on a game is on, to be kept when the
 // game is left. Returns 1 when the kept game is put back in play where it was left (nothing is

@@ -59,7 +59,7 @@ static int open_in(int directory, const char* name, struct stat* status)
 
 // The text of a link that open_in held, as readlink gives it: read from the link's own
 // descriptor, so the link looked at is the one read.
-static ssize_t read_link(int link, const char*, char* text, size_t size)
+static ssize_t read_link(int link, const char*, const struct stat&, char* text, size_t size)
 {
     return readlinkat(link, "", text, size);
 }
@@ -163,15 +163,35 @@ static int open_in(int directory, const char* name, struct stat* status)
     return held;
 }
 
-// On the console, one player's machine, a link's owner (lstat in open_in) and its text (readlink
-// here) come from two looks at its name: a link swapped between them is read all the same. No
-// other user is there to swap it.
-static ssize_t read_link(int directory, const char* name, char* text, size_t size)
+// Only the player (or root) can change what stands at a name in the directory: its owner is one
+// of them and nobody else may write it, or its sticky bit keeps others off the player's names.
+static int only_the_player_changes(int directory)
 {
+    struct stat status;
+    return fstat(directory, &status) == 0 &&
+           (status.st_uid == geteuid() || status.st_uid == 0) &&
+           (!(status.st_mode & (S_IWGRP | S_IWOTH)) || (status.st_mode & S_ISVTX));
+}
+
+// By name, a link's owner (the first look, lstat in open_in) and its text (readlink here) come
+// from two looks at its name: another user who may write the directory could swap a link of
+// theirs in between, and back again before any later look. So no link is followed in a directory
+// that anyone but the player can write; in one that only the player can, the name is looked at
+// again and must still be the link first seen, as a swap by the player's own programs would not.
+static ssize_t read_link(int directory, const char* name, const struct stat& first, char* text,
+                         size_t size)
+{
+    if (!only_the_player_changes(directory))
+        return -1;
     int back = enter(directory);
     if (back < 0)
         return -1;
     ssize_t length = readlink(name, text, size);
+    struct stat again;
+    if (length >= 0 && (lstat(name, &again) != 0 || !S_ISLNK(again.st_mode) ||
+                        again.st_dev != first.st_dev || again.st_ino != first.st_ino ||
+                        again.st_uid != first.st_uid))
+        length = -1;
     leave(back);
     return length;
 }
@@ -362,7 +382,7 @@ static char* own_link_text(int link, const char* name, const struct stat& status
         char* text = static_cast<char*>(malloc(size));
         if (!text)
             return NULL;
-        ssize_t length = read_link(link, name, text, size);
+        ssize_t length = read_link(link, name, status, text, size);
         if (length > 0 && size_t(length) < size) {
             text[length] = '\0';
             return text;
@@ -393,8 +413,10 @@ static char* first_name(const char* way, const char** rest)
 // save at any file the player can write. Returns the directory of the file (held by open_in),
 // the file's name in *name (a new string) and what stands there in *status (st_mode 0: nothing,
 // a file to create). -1 for a way through a link that fails the rule, through something missing
-// or that is no directory, or round a loop of links.
-static int open_save_directory(const char* path, char** name, struct stat* status)
+// or that is no directory, or round a loop of links. Unless follow_last, a link at the last name
+// is not followed: the walk ends beside it, with the link's own status.
+static int open_save_directory(const char* path, char** name, struct stat* status,
+                               int follow_last = 1)
 {
     // Longer than the system takes in one piece, the path could not be loaded back.
     if (strlen(path) >= PATH_MAX)
@@ -420,7 +442,7 @@ static int open_save_directory(const char* path, char** name, struct stat* statu
             *name = part;
             return directory;
         }
-        if (next >= 0 && S_ISLNK(seen.st_mode)) {
+        if (next >= 0 && S_ISLNK(seen.st_mode) && (follow_last || !last)) {
             // The link's text takes its place on the way still to go.
             char* text = ++links <= LINK_LIMIT ? own_link_text(next, part, seen) : NULL;
             free(part);
@@ -648,11 +670,12 @@ typedef int (*File_action)(int directory, const char* name, const struct stat* s
                            const void* detail);
 
 // The walk to the file, then the action, as every change to the save or a file beside it is made.
-static int act_on_file(const char* path, File_action act, const void* detail)
+static int act_on_file(const char* path, File_action act, const void* detail,
+                       int follow_last = 1)
 {
     char* name = NULL;
     struct stat status;
-    int directory = path ? open_save_directory(path, &name, &status) : -1;
+    int directory = path ? open_save_directory(path, &name, &status, follow_last) : -1;
     int done = directory >= 0 && act(directory, name, &status, detail);
     if (directory >= 0)
         close(directory);
@@ -672,16 +695,22 @@ static int replace_action(int directory, const char* name, const struct stat* st
     return replace_file(directory, name, status, text->bytes, text->length);
 }
 
+// A plain file or a link, by its own name: never what a link leads to.
+static int is_file_or_link(const struct stat* status)
+{
+    return S_ISREG(status->st_mode) || S_ISLNK(status->st_mode);
+}
+
 static int remove_action(int directory, const char* name, const struct stat* status, const void*)
 {
-    return status->st_mode == 0 || (S_ISREG(status->st_mode) && remove_in(directory, name) == 0);
+    return status->st_mode == 0 || (is_file_or_link(status) && remove_in(directory, name) == 0);
 }
 
 static int set_aside_action(int directory, const char* name, const struct stat* status,
                             const void* detail)
 {
     const char* aside = static_cast<const char*>(detail);
-    return status->st_mode != 0 && strcmp(name, aside) != 0 &&
+    return is_file_or_link(status) && strcmp(name, aside) != 0 &&
            rename_in(directory, name, aside) == 0;
 }
 
@@ -693,12 +722,12 @@ int write_file_safely(const char* path, const char* text, size_t length)
 
 int remove_file_safely(const char* path)
 {
-    return act_on_file(path, remove_action, NULL);
+    return act_on_file(path, remove_action, NULL, 0);
 }
 
 int set_file_aside(const char* path, const char* aside)
 {
-    return act_on_file(path, set_aside_action, aside);
+    return act_on_file(path, set_aside_action, aside, 0);
 }
 
 int save()

@@ -45,10 +45,12 @@ char* path_beside_save(const char* name);
 // The one writer of the save and of the files beside it: replaces the plain file at the path (or
 // creates it) with the text, by the save's rules above. 1 on success; 0, the file as it was.
 int write_file_safely(const char* path, const char* text, size_t length);
-// Removes the plain file at the path: 1 when it is gone or was never there.
+// Both act on the last name of the path by that name, in the directory the save's walk reaches:
+// a link there is removed or renamed itself, never what it leads to.
+// Removes the plain file or link at the path: 1 when it is gone or was never there.
 int remove_file_safely(const char* path);
-// Renames what stands at the path to the other name in its directory, over anything of that
-// name: 1 on success.
+// Renames the plain file or link at the path to the other name in its directory, over anything
+// of that name: 1 on success.
 int set_file_aside(const char* path, const char* aside);
 // Reads a plain file whole into text: its length, or -1 when it is missing, no plain file,
 // unreadable or as long as size or longer.

@@ -7,6 +7,7 @@
 
 int mode;
 int computer_level;
+int starting_mode = 1;
 
 void set_mode(int value)
 {
@@ -38,6 +39,7 @@ void forget_settings()
 {
     mode = 0;
     computer_level = 0;
+    starting_mode = 1;
 }
 
 int computer_level_of(const char* value)
@@ -101,18 +103,40 @@ void quote_value(const char* value, char* text, int size)
     text[length] = '\0';
 }
 
+// A switch's value it does not take: one line on standard error that names the switch, what it
+// takes and the value, then the end of the process with status 2.
+static void refuse_switch(const char* name, const char* takes, const char* value)
+{
+    // Whatever the value holds, the message stays one line.
+    char quoted[200];
+    quote_value(value, quoted, sizeof quoted);
+    fprintf(stderr, "%s must be %s, not %s\n", name, takes, quoted);
+    exit(2);
+}
+
 void read_computer_switch()
 {
     const char* value = getenv("KORVAN_COMPUTER");
     computer_level = computer_level_of(value);
-    if (computer_level >= 0)
-        return;
-    // Whatever the value holds, the message stays one line.
-    char quoted[200];
-    quote_value(value, quoted, sizeof quoted);
-    fprintf(stderr,
-            "KORVAN_COMPUTER must be unset, empty or 0 (no computer), or 1, 2 or 3 (the "
-            "computer's level, 1 quick to 3 strongest), not %s\n",
-            quoted);
-    exit(2);
+    if (computer_level < 0)
+        refuse_switch("KORVAN_COMPUTER",
+                      "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, 1 "
+                      "quick to 3 strongest)",
+                      value);
+}
+
+int players_of(const char* value)
+{
+    if (!value || !value[0] || !strcmp(value, "1"))
+        return 1;
+    return strcmp(value, "2") ? -1 : 2;
+}
+
+void read_players_switch()
+{
+    const char* value = getenv("KORVAN_PLAYERS");
+    starting_mode = players_of(value);
+    if (starting_mode < 0)
+        refuse_switch("KORVAN_PLAYERS",
+                      "unset, empty or 1 (one player) or 2 (two players from the start)", value);
 }

@@ -28,5 +28,14 @@ void quote_value(const char* value, char* text, int size);
 // one line on standard error that quotes it.
 void read_computer_switch();
 
-// As the process starts: no mode chosen, the switch not yet read.
+// The mode the title's START sets: 1 (single player) unless the switch KORVAN_PLAYERS, read once
+// at start-up, asks for two players from the start.
+extern int starting_mode;
+// The mode a value of KORVAN_PLAYERS names: unset, empty and "1" are 1, "2" is 2; -1 for any other.
+int players_of(const char* value);
+// Reads KORVAN_PLAYERS into starting_mode; any other value ends the process as a wrong
+// KORVAN_COMPUTER does.
+void read_players_switch();
+
+// As the process starts: no mode chosen, the switches not yet read.
 void forget_settings();

@@ -32,6 +32,21 @@ static int full;              // the display shows full-screen
 static SDL_Surface* window;   // the video surface
 static SDL_Surface* picture;  // what the game draws on: the video surface itself unless scaled
 
+// The largest window side: classic SDL 1.2 refuses a scanline of 16384 pixels ("A scanline is too
+// wide") and SDL 2, under sdl12-compat, a texture that wide; a window near it would cost a
+// gigabyte of pixels anyway.
+enum { LARGEST_WINDOW_SIDE = 16383 };
+
+void cap_window_size(int* width, int* height, int screen_w, int screen_h)
+{
+    int widest = screen_w > 0 && screen_w < LARGEST_WINDOW_SIDE ? screen_w : LARGEST_WINDOW_SIDE;
+    int highest = screen_h > 0 && screen_h < LARGEST_WINDOW_SIDE ? screen_h : LARGEST_WINDOW_SIDE;
+    if (*width > widest)
+        *width = widest;
+    if (*height > highest)
+        *height = highest;
+}
+
 // The picture scaled to fit a window, its aspect kept: its place and size in the window.
 struct Fit {
     int x, y, w, h;
@@ -85,7 +100,9 @@ static int desktop_width, desktop_height;    // the screen's own size, before an
 static int windowed_width, windowed_height;  // the window's size out of full-screen, on X
 static int sized_by_player;                  // the window's size is the player's, not a layout's
 static int start_width, start_height;        // the first window's size; 0 for the layout's own
+static int start_refused;                    // the first window's size was refused
 static int resize_width, resize_height;      // the last size a resize asked for, not yet done
+static int resize_capped;                    // that size was brought within the screen
 static int exposed;                          // the window must be shown whole again
 // The picture again in 32-bit pixels, brought up to date where it changed before each scaling:
 // pixman smooths from these some eight times as fast as from the picture's own 16 bits.
@@ -168,7 +185,7 @@ static void scale_into_window(int x0, int y0, int x1, int y1)
 // The whole window drawn again from the picture: the bars black, the picture scaled between.
 static void show_whole_picture()
 {
-    if (!window || !picture)
+    if (!window || !picture || !window->pixels)
         return;
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
     copy_to_staging(0, 0, picture->w, picture->h);
@@ -185,6 +202,19 @@ static SDL_Surface* reopened_window(int width, int height, int full_screen)
         SDL_SetVideoMode(width, height, 0, full_screen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     forget_held_keys();
     return opened;
+}
+
+// A window at the size, or where the display refuses it, at the layout's own size, which the
+// player's size then gives way to; NULL when neither opens.
+static SDL_Surface* window_or_layout_size(int width, int height)
+{
+    SDL_Surface* opened = reopened_window(width, height, 0);
+    if (opened || !picture || (width == picture->w && height == picture->h))
+        return opened;
+    windowed_width = picture->w;
+    windowed_height = picture->h;
+    sized_by_player = 0;
+    return reopened_window(windowed_width, windowed_height, 0);
 }
 
 // Full-screen's size: the desktop's own resolution, so that the display changes no mode; without
@@ -227,8 +257,11 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     SDL_Surface* fresh = new_picture(width, height, depth);
     if (!fresh)
         return NULL;
-    if (start_width > 0 && start_height > 0) {
-        // A kept size that is the layout's own follows the layout as before.
+    int first = start_width > 0 && start_height > 0;
+    if (first) {
+        // A kept size that is the layout's own follows the layout as before; one larger than the
+        // screen is brought within it.
+        cap_window_size(&start_width, &start_height, desktop_width, desktop_height);
         windowed_width = start_width;
         windowed_height = start_height;
         sized_by_player = start_width != width || start_height != height;
@@ -241,8 +274,12 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     picture = fresh;
     int full_width, full_height;
     full_screen_size(&full_width, &full_height);
+    int player_sized = sized_by_player;
     SDL_Surface* opened = full ? reopened_window(full_width, full_height, 1)
-                               : reopened_window(windowed_width, windowed_height, 0);
+                               : window_or_layout_size(windowed_width, windowed_height);
+    // The first window given way to the layout's size: the size it was given cannot open.
+    if (first && player_sized && !sized_by_player)
+        start_refused = 1;
     window = opened;
     if (!opened)
         return NULL;
@@ -289,7 +326,7 @@ int set_fullscreen(int on)
         if (!opened) {
             // Back to the window as it was.
             full = 0;
-            window = reopened_window(windowed_width, windowed_height, 0);
+            window = window_or_layout_size(windowed_width, windowed_height);
             show_whole_picture();
             return !on;
         }
@@ -390,6 +427,11 @@ int take_window_event(const SDL_Event* event)
         if (!full) {
             resize_width = event->resize.w;
             resize_height = event->resize.h;
+            resize_capped = 0;
+            if (resize_width > 0 && resize_height > 0) {
+                cap_window_size(&resize_width, &resize_height, desktop_width, desktop_height);
+                resize_capped = resize_width != event->resize.w || resize_height != event->resize.h;
+            }
         }
         return 1;
     }
@@ -411,8 +453,10 @@ void settle_window()
         shown_at = 0;
     if (!scaling || !window)
         return;
+    // A window made larger than the screen by another program is opened again within it, even
+    // at the size the game's surface has already: the window itself must shrink back.
     if (resize_width > 0 && resize_height > 0 &&
-        (resize_width != window->w || resize_height != window->h)) {
+        (resize_capped || resize_width != window->w || resize_height != window->h)) {
         SDL_Surface* opened = reopened_window(resize_width, resize_height, 0);
         if (opened) {
             window = opened;
@@ -420,12 +464,13 @@ void settle_window()
             windowed_height = resize_height;
             sized_by_player = 1;
         } else {
-            window = reopened_window(windowed_width, windowed_height, 0);
+            window = window_or_layout_size(windowed_width, windowed_height);
         }
         show_whole_picture();
         exposed = 0;
     }
     resize_width = resize_height = 0;
+    resize_capped = 0;
     // The window's surface still holds the scaled picture: shown again, not scaled again.
     if (exposed && window)
         SDL_UpdateRect(window, 0, 0, 0, 0);
@@ -451,8 +496,18 @@ void start_window_size(int width, int height)
 #if KORVAN_DESKTOP
     start_width = width;
     start_height = height;
+    start_refused = 0;
 #else
     (void)width;
     (void)height;
+#endif
+}
+
+int kept_window_refused()
+{
+#if KORVAN_DESKTOP
+    return start_refused;
+#else
+    return 0;
 #endif
 }

@@ -42,6 +42,13 @@ int window_point_to_picture(int window_width, int window_height, int picture_wid
                             int picture_height, int* x, int* y);
 
 // The window's size as the player left it, and the size the next window opens at (0 for the
-// layout's own).
+// layout's own). Every window size, the first's or a resize's, is capped at what the screen and
+// SDL can hold: under 16384 a side and no more than the screen; one the display still refuses
+// gives way to the layout's own size.
 void window_size(int* width, int* height);
 void start_window_size(int width, int height);
+// 1 when the first window could not open at the size start_window_size gave and opened at the
+// layout's own instead.
+int kept_window_refused();
+// The size capped as above, for a screen of the given size (0 for one not known).
+void cap_window_size(int* width, int* height, int screen_w, int screen_h);

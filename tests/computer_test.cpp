@@ -313,6 +313,51 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     computer_level = 0;
 }
 
+// KORVAN_PLAYERS=2 starts two players at the title's START, with or without the computer's
+// level; unset, empty or 1 one player, as always; any other value is refused at start-up as a
+// wrong KORVAN_COMPUTER is.
+TEST_F(ComputerTest, ThePlayersSwitchStartsTwoPlayersAtTheTitle)
+{
+    const struct {
+        const char* value;
+        int mode;
+    } cases[] = {{nullptr, 1}, {"", 1},     {"1", 1},   {"2", 2},
+                 {"3", -1},    {"02", -1},  {" 2", -1}, {"two", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mode, players_of(c.value)) << (c.value ? c.value : "unset");
+
+    const char* saved = getenv("KORVAN_PLAYERS");
+    std::string kept = saved ? saved : "";
+    for (int level : {0, 2})
+        for (const char* value : {"2", "", "1"}) {
+            SCOPED_TRACE(std::string("KORVAN_PLAYERS=") + value);
+            setenv("KORVAN_PLAYERS", value, 1);
+            read_players_switch();
+            computer_level = level;
+            Button_feeder feeder({{GP2X_BUTTON_START}, {GP2X_BUTTON_START}});
+            EXPECT_EQ("Menu: Return to Game\n", log_of(title_and_menu));
+            EXPECT_EQ(value[0] == '2' ? 2 : 1, mode);
+        }
+    computer_level = 0;
+
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    setenv("KORVAN_PLAYERS", "two", 1);
+    EXPECT_EXIT(
+        {
+            freopen(log_path.c_str(), "w", stdout);
+            start_up(1);
+        },
+        testing::ExitedWithCode(2),
+        "^KORVAN_PLAYERS must be unset, empty or 1 \\(one player\\) or 2 .*not \"two\"\n");
+    EXPECT_EQ("", file_bytes(log_path));
+    if (saved)
+        setenv("KORVAN_PLAYERS", kept.c_str(), 1);
+    else
+        unsetenv("KORVAN_PLAYERS");
+    starting_mode = 1;
+}
+
 TEST_F(ComputerTest, TheWhiteWinsHandBackClearsTheTurnAsBlacksEndOfTurnDoes)
 {
     // The soak's seed 424242 found it: a unit chosen before a load stayed chosen after the

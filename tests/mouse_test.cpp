@@ -3,6 +3,7 @@
 // board; checked on the board, the status line, the log and the screen.
 #include "harness.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform.h"
 #include "game_in_play.h"
 #include "presses.h"
+#include "reader_wait.h"
 #include "settings.h"
 
 namespace {
@@ -48,6 +50,42 @@ std::vector<Pointer> entry_click(int arrow_x, int arrow_y)
     int y = arrow_y + (arrow ? arrow->h / 2 : 0);
     SDL_FreeSurface(arrow);
     return {{PRESS, arrow_x + 40, y}, {RELEASE, arrow_x + 40, y}};
+}
+
+// While it lives, each push is made once a reader waits for a fresh press, as a player clicks
+// what the screen shows: a menu's entry once the menu is drawn.
+class As_shown {
+public:
+    explicit As_shown(std::vector<std::function<void()>> pushes) : pushes(std::move(pushes))
+    {
+        on_reader_wait = [this] {
+            if (next < this->pushes.size())
+                this->pushes[next++]();
+        };
+    }
+    ~As_shown() { on_reader_wait = nullptr; }
+
+private:
+    std::vector<std::function<void()>> pushes;
+    size_t next = 0;
+};
+
+std::function<void()> mouse(const std::vector<Pointer>& acts)
+{
+    return [acts] { push_mouse(acts); };
+}
+
+std::function<void()> key(SDLKey pressed)
+{
+    return [pressed] { press_key(pressed); };
+}
+
+std::vector<Pointer> joined(std::initializer_list<std::vector<Pointer>> parts)
+{
+    std::vector<Pointer> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 bool events_queued()
@@ -210,22 +248,21 @@ TEST_F(MouseTest, EveryMenuEntryIsClickedInBothLayouts)
         for (const auto& e : entries) {
             menu_position = 1;
             // Left and right of the entries, and above the first, a click picks nothing.
-            std::vector<Pointer> beside = entry_click(menu_arrow_2_x, menu_arrow_2_y);
+            std::vector<Pointer> clicks, beside = entry_click(menu_arrow_2_x, menu_arrow_2_y);
             for (int x : {menu_arrow_2_x - 2, screen_width - menu_arrow_2_x + 2}) {
                 beside[0].x = beside[1].x = x;
-                push_mouse(beside);
+                clicks = joined({clicks, beside});
             }
-            push_mouse(entry_click(menu_arrow_1_x, 0));
-            push_mouse(e.acts);
+            As_shown shown({mouse(joined({clicks, entry_click(menu_arrow_1_x, 0), e.acts}))});
             EXPECT_EQ(e.log, log_of([] { menu(); }));
         }
         // Config, then its mode row, then its exit row, then Return to Game.
         mode = 1;
         menu_position = 1;
-        push_mouse(entry(menu_arrow_5_x, menu_arrow_5_y));
-        push_mouse(entry(config_arrow_x_mode, config_arrow_y_mode));
-        push_mouse(entry(config_arrow_x_exit, config_arrow_y_exit));
-        push_mouse(entry(menu_arrow_1_x, menu_arrow_1_y));
+        As_shown shown({mouse(entry(menu_arrow_5_x, menu_arrow_5_y)),
+                        mouse(entry(config_arrow_x_mode, config_arrow_y_mode)),
+                        mouse(entry(config_arrow_x_exit, config_arrow_y_exit)),
+                        mouse(entry(menu_arrow_1_x, menu_arrow_1_y))});
         EXPECT_EQ("Menu: Config\nConf: Switch Mode to Multiplayer\nConf: Exit\nMenu: Return to "
                   "Game\n",
                   log_of([] { menu(); }));
@@ -245,8 +282,40 @@ TEST_F(MouseTest, ALeftClickPassesTheTitleAndARightClickOpensTheMenu)
 
     start_two_player_game(capture_position);
     push_mouse({{RIGHT, 150, 100}});
-    push_mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y));
+    As_shown shown({mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y))});
     EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+    refuse_exit(false);
+}
+
+// A double click on the title ends there: its second click, where an entry of the menu that
+// opens stands, picks nothing. Nor does a click queued before a menu is drawn: the player could
+// not have aimed it at an entry. Exit Game stands there in both cases, and the game plays on.
+TEST_F(MouseTest, TheTitlesDoubleClickAndAClickQueuedBeforeTheMenuPickNothing)
+{
+    refuse_exit(true);
+    const std::vector<Pointer> on_exit_game = entry_click(menu_arrow_6_x, menu_arrow_6_y);
+    {
+        // The title's click, its second half once the menu is drawn, then START.
+        As_shown shown({mouse(on_exit_game), mouse(on_exit_game), key(SDLK_ESCAPE)});
+        EXPECT_EQ("Menu: Return to Game\n", log_of(title_and_menu));
+    }
+    {
+        // A click elsewhere on the title, then one aimed at an entry: a click of its own, it picks.
+        As_shown shown({mouse({{PRESS, 100, 100}, {RELEASE, 100, 100}}),
+                        mouse(entry_click(menu_arrow_2_x, menu_arrow_2_y))});
+        EXPECT_EQ("Menu: New Game\n", log_of(title_and_menu));
+    }
+    // In a game, the right click and a left click queued with it: the menu opens, the left click
+    // picks nothing, and START returns to the game.
+    start_two_player_game(capture_position);
+    while (events_queued()) // the entry click's release
+        play_turn();
+    menu_position = 1;
+    push_mouse(joined({{{RIGHT, 150, 100}}, on_exit_game}));
+    {
+        As_shown shown({key(SDLK_ESCAPE)});
+        EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+    }
     refuse_exit(false);
 }
 
@@ -285,8 +354,10 @@ TEST_F(MouseTest, AComputerGamesButtonsTakeBackHintAndOpenTheMenu)
         EXPECT_EQ(WHITE_MAN, field[2][3]);
         EXPECT_EQ("Taken back!", std::string(status_line));
         push_mouse(button(2));
-        push_mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y));
-        EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+        {
+            As_shown shown({mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y))});
+            EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+        }
         while (events_queued() || input_held())
             play_turn();
 

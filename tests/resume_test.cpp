@@ -3,7 +3,12 @@
 #include "harness.h"
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "game.h"
 #include "game_in_play.h"
@@ -96,7 +101,8 @@ TEST_F(ResumeTest, AKeptGameComesBackWhereItWasLeftWithItsMarksLevelAndLayout)
          {{2, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {5, 6, BLACK_MAN}, {7, 8, BLACK_KING}},
          1, 7, 6, 0, 0, 0, 0, {3, 4}, {2, 3}, 0, {{6, 5}}, {{4, 5}},
          "Welcome back: your game goes on."},
-        {"ended, counters below zero", 320, 0, 1, {{1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}},
+        {"ended, counters below zero", 320, 0, 1,
+         {{1, 2, WHITE_MAN}, {2, 3, BLACK_MAN}, {3, 4, BLACK_MAN}, {8, 7, BLACK_MAN}},
          1, -2, 8, 8, 7, 1, 1, {8, 8}, {0, 0}, 2, {{7, 6}}, {},
          "Welcome back: here is your last game, as it ended."},
     };
@@ -278,6 +284,147 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
     EXPECT_EQ("", error);
     EXPECT_EQ(3, computer_level);
     EXPECT_EQ(800, screen_width);
+}
+
+// What a kept file's name may hold besides a plain kept game, as a table: what stands there,
+// what the start says, and what leaving a changed game then does. A damaged file is set aside by
+// its own name, a link as a link, its target never renamed; anything but a plain file (a link to
+// a device or a directory, a directory) turns keeping off, said once, and nothing is written
+// through it; a window no screen holds and a winner the board does not bear out are damage.
+TEST_F(ResumeTest, AKeptFileIsSetAsideByItsOwnNameAndNothingButAPlainFileIsKept)
+{
+    namespace fs = std::filesystem;
+    char elsewhere_template[] = "/tmp/korvan-elsewhere.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(elsewhere_template));
+    const std::string elsewhere = elsewhere_template;
+    const std::string good = kept_text(
+        new_game_text, "cursor 1 1\nchosen 0 0\nwinner 0\n"
+                       "marks 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+                       "00000000\nlevel 3\nmode 1\nlayout 320\nfullscreen 0\nwindow 800 600\n"
+                       "turns 0 0\n");
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string off_line =
+        "Korvan: " + kept_path + " is not a plain file: no game is kept in it, and the game plays on\n";
+    auto set_aside_line = [&](const std::string& why) {
+        return "Korvan: the game kept in " + kept_path + " cannot be taken back (" + why +
+               "): set aside as korvan.resume.damaged, and a new game starts\n";
+    };
+    // What stands at a path, a link's target and a device's numbers named.
+    auto what_stands = [](const std::string& path) -> std::string {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0)
+            return "nothing";
+        if (S_ISLNK(status.st_mode))
+            return "a link to " + fs::read_symlink(path).string();
+        if (S_ISDIR(status.st_mode))
+            return "a directory";
+        if (S_ISCHR(status.st_mode))
+            return "a device " + std::to_string(major(status.st_rdev)) + "," +
+                   std::to_string(minor(status.st_rdev));
+        return "a file \"" + file_bytes(path) + "\"";
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> make; // false where only root can make it
+        std::string said;           // on standard error at the start
+        int resumed;
+        std::string aside;          // what korvan.resume.damaged then is
+        bool kept_off;              // keeping is off: leaving writes nothing
+    } cases[] = {
+        {"a link to a damaged plain file elsewhere",
+         [&] {
+             write_file(elsewhere + "/mine", "a damaged kept game");
+             fs::create_symlink(elsewhere + "/mine", kept_path);
+             return true;
+         },
+         set_aside_line("not a kept game"), 0, "a link to " + elsewhere + "/mine", false},
+        {"a link to a null device of its own",
+         [&] {
+             fs::create_symlink(elsewhere + "/null", kept_path);
+             return mknod((elsewhere + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         off_line, 0, "nothing", true},
+        {"a link to a directory",
+         [&] {
+             write_file(elsewhere + "/inside", "the player's");
+             fs::create_symlink(elsewhere, kept_path);
+             return true;
+         },
+         off_line, 0, "nothing", true},
+        {"a directory in its place",
+         [&] {
+             fs::create_directory(kept_path);
+             write_file(kept_path + "/inside", "the player's");
+             return true;
+         },
+         off_line, 0, "nothing", true},
+        {"a window of the layout's own size (0 0)",
+         [&] { write_file(kept_path, with("window 800 600", "window 0 0")); return true; }, "", 1,
+         "nothing", false},
+        {"a window 16384 wide and high",
+         [&] { write_file(kept_path, with("window 800 600", "window 16384 16384")); return true; },
+         set_aside_line("damaged"), 0, "a file \"" + with("window 800 600", "window 16384 16384") + "\"",
+         false},
+        {"a window a million wide and high",
+         [&] { write_file(kept_path, with("window 800 600", "window 1000000 1000000")); return true; },
+         set_aside_line("damaged"), 0,
+         "a file \"" + with("window 800 600", "window 1000000 1000000") + "\"", false},
+        {"a winner while both sides have units and moves",
+         [&] { write_file(kept_path, with("winner 0", "winner 1")); return true; },
+         set_aside_line("damaged"), 0, "a file \"" + with("winner 0", "winner 1") + "\"", false},
+    };
+    int skipped = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& path : {kept_path, aside_path})
+            fs::remove_all(path);
+        for (const auto& entry : fs::directory_iterator(elsewhere))
+            fs::remove_all(entry.path());
+        if (!c.make()) {
+            std::cout << "not tried here (only root can make it): " << c.what << "\n";
+            skipped++;
+            continue;
+        }
+        const std::string standing = what_stands(kept_path);
+        std::set<std::string> elsewhere_names;
+        for (const auto& entry : fs::directory_iterator(elsewhere))
+            elsewhere_names.insert(entry.path().filename().string() + ": " +
+                                   what_stands(entry.path().string()));
+        std::string said;
+        EXPECT_EQ(c.resumed, start_again(&said));
+        EXPECT_EQ(c.said, said);
+        EXPECT_EQ(c.aside, what_stands(aside_path));
+        if (!c.resumed) {
+            EXPECT_EQ(new_game_text, [] {
+                char text[GAME_TEXT_SIZE];
+                return std::string(text, game_text(text));
+            }());
+        }
+        // Leaving a changed game: said no more, and nothing written through what stands there.
+        field[2][3] = EMPTY, field[3][4] = WHITE_MAN, moved_k = 1, moved_x = 3, moved_y = 4;
+        testing::internal::CaptureStderr();
+        int left = leave();
+        std::string said_leaving = testing::internal::GetCapturedStderr();
+        if (c.kept_off) {
+            EXPECT_EQ(0, left);
+            EXPECT_EQ("", said_leaving);
+            EXPECT_EQ(standing, what_stands(kept_path));
+        } else {
+            EXPECT_EQ(1, left);
+            EXPECT_EQ(0u, what_stands(kept_path).find("a file \"Korvan kept game 1\n"));
+        }
+        // Nothing elsewhere renamed, replaced or removed.
+        std::set<std::string> now;
+        for (const auto& entry : fs::directory_iterator(elsewhere))
+            now.insert(entry.path().filename().string() + ": " + what_stands(entry.path().string()));
+        EXPECT_EQ(elsewhere_names, now);
+    }
+    fs::remove_all(elsewhere);
+    if (skipped)
+        GTEST_SKIP() << skipped << " cases need root";
 }
 
 TEST_F(ResumeTest, LeavingKeepsOnlyAGameThatWouldBeLostAndRemovesAStaleFile)

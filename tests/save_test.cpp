@@ -957,12 +957,17 @@ extern "C" ssize_t __wrap_readlinkat(int directory, const char* path, char* text
 }
 
 // Another user swaps the player's korvan.sav link for a link of theirs as fast as they can while
-// the game saves over and over: the file their link aims at, the player's own private file, is
-// never touched. Only root can give a link to another owner.
+// the game saves over and over, in a start directory they may write (else they could not): the
+// file their link aims at, the player's own private file, is never touched. Only root can give a
+// link to another owner. By name, where the C library lacks the *at calls, a link's owner and its
+// text come from two looks: there no link is followed in a directory another user may write, and
+// every save through it fails.
 TEST_F(SaveTest, ALinkSwappedWhileTheGameSavesNeverRedirectsTheSave)
 {
 #if defined(KORVAN_PATH_CALLS) && KORVAN_PATH_CALLS
-    GTEST_SKIP() << "by name, as on the console, a link's owner and its text come from two looks";
+    const bool by_name = true;
+#else
+    const bool by_name = false;
 #endif
     namespace fs = std::filesystem;
     const std::string sav = start_directory + "/korvan.sav";
@@ -976,6 +981,7 @@ TEST_F(SaveTest, ALinkSwappedWhileTheGameSavesNeverRedirectsTheSave)
         GTEST_SKIP() << "cannot give a link to another owner here: " << strerror(errno);
     write_file(aimed_at, private_bytes);
     ASSERT_EQ(0, chmod(aimed_at.c_str(), 0600));
+    ASSERT_EQ(0, chmod(start_directory.c_str(), 0777));
     struct stat before;
     ASSERT_EQ(0, stat(aimed_at.c_str(), &before));
 
@@ -1006,11 +1012,17 @@ TEST_F(SaveTest, ALinkSwappedWhileTheGameSavesNeverRedirectsTheSave)
     EXPECT_EQ(0600u, after.st_mode & 07777);
     EXPECT_EQ(std::set<std::string>({"games", "korvan.sav", "private.txt", "theirs"}),
               names_in(start_directory));
-    EXPECT_EQ(std::set<std::string>{"one.sav"}, names_in(start_directory + "/games"));
-    EXPECT_EQ(std::string(game_board) + "1880000", file_bytes(start_directory + "/games/one.sav"));
+    EXPECT_EQ(by_name ? std::set<std::string>{} : std::set<std::string>{"one.sav"},
+              names_in(start_directory + "/games"));
+    EXPECT_EQ(by_name ? "<missing>" : std::string(game_board) + "1880000",
+              file_bytes(start_directory + "/games/one.sav"));
     // Both links stood at korvan.sav in turn: saves through the player's went, the others failed.
-    EXPECT_GT(saved, 0);
-    EXPECT_LT(saved, saves);
+    if (by_name) {
+        EXPECT_EQ(0, saved);
+    } else {
+        EXPECT_GT(saved, 0);
+        EXPECT_LT(saved, saves);
+    }
     EXPECT_GT(swaps, 1000);
     EXPECT_EQ(size_t(saves), std::count(log.begin(), log.end(), '\n'));
 }

@@ -78,3 +78,25 @@ TEST(WindowTest, PointsInTheBarsAndOffTheWindowShowNoPixelOfThePicture)
     window_point_to_picture(960, 240, 320, 240, &x, &y);
     EXPECT_EQ(319, x);
 }
+
+// Every window size, kept or asked for by a resize, within what the screen and SDL can hold:
+// under 16384 a side (a scanline or a texture that wide is refused) and no larger than the screen.
+TEST(WindowTest, AWindowSizeIsCappedAtTheScreenAndUnder16384ASide)
+{
+    const struct {
+        int width, height, screen_width, screen_height, capped_width, capped_height;
+    } cases[] = {
+        {800, 600, 1024, 768, 800, 600},         {1024, 768, 1024, 768, 1024, 768},
+        {16383, 16383, 1024, 768, 1024, 768},    {16384, 1, 1920, 1080, 1920, 1},
+        {1, 16384, 1920, 1080, 1, 1080},         {16384, 16384, 0, 0, 16383, 16383},
+        {32767, 32767, 40000, 40000, 16383, 16383}, {1000000, 600, 1024, 768, 1024, 600},
+    };
+    for (auto c : cases) {
+        int width = c.width, height = c.height;
+        cap_window_size(&width, &height, c.screen_width, c.screen_height);
+        EXPECT_EQ(c.capped_width, width) << c.width << "x" << c.height << " on a screen of "
+                                         << c.screen_width << "x" << c.screen_height;
+        EXPECT_EQ(c.capped_height, height) << c.width << "x" << c.height << " on a screen of "
+                                           << c.screen_width << "x" << c.screen_height;
+    }
+}

@@ -80,12 +80,17 @@ svg=$(sed -n '1{/^<?xml .*?>$/d}; p; q' "$work/icon")
 # The desktop entry starts the installed launcher; the launcher holds no path of the build.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/korvan.desktop >"$work/entry"
 grep -qx 'Exec=/usr/games/korvan' "$work/entry" || fail "the desktop entry does not start /usr/games/korvan"
-grep -qx 'Actions=level-1;level-3;' "$work/entry" || fail "the desktop entry has no actions for levels 1 and 3"
+grep -qx 'Actions=level-1;level-3;two-players;' "$work/entry" ||
+    fail "the desktop entry has no actions for levels 1 and 3 and two players"
 for level in 1 3; do
     sed -n "/^\[Desktop Action level-$level\]/,/^\[/p" "$work/entry" |
         grep -qx "Exec=env KORVAN_COMPUTER=$level /usr/games/korvan" ||
         fail "the desktop entry's level-$level action does not start level $level"
 done
+sed -n '/^\[Desktop Action two-players\]/,/^\[/p' "$work/entry" | grep -qx 'Name=Two players' &&
+    sed -n '/^\[Desktop Action two-players\]/,/^\[/p' "$work/entry" |
+    grep -qx 'Exec=/usr/games/korvan --two-players' ||
+    fail "the desktop entry's two-players action does not start two players"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/games/korvan >"$work/launcher"
 ! grep -qF "$build_dir" "$work/launcher" || fail "the launcher names the build directory"
 ! grep -qF "$work" "$work/launcher" "$work/entry" || fail "a file names cpack's staging directory"

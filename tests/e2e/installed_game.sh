@@ -3,7 +3,8 @@
 # installed launcher on a virtual X screen, as a player whose home is inside this test's own
 # directory: one against the computer, which the launcher switches on by default, in the
 # 800 x 600 layout it opens without arguments; one with KORVAN_COMPUTER=0, the game without it,
-# in a start directory where a plain file named img stood. The saves land in the player's start
+# in a start directory where a plain file named img stood; one started by the launcher's
+# --two-players, black moved by hand. The saves land in the player's start
 # directory and the install tree stays as it was. Then the install is moved, and started without
 # XDG_DATA_HOME: the launcher follows both; and a file where the start directory should be is
 # named. Last, a one-user install into a player's ~/.local is played and uninstalled: nothing of
@@ -79,15 +80,17 @@ tree_listing >"$work/tree-before"
 start_screen
 echo "Virtual screen $DISPLAY"
 
-# play_through_launcher STEP DATA_HOME ENV...: starts korvan from the path, without arguments,
-# from another directory, and waits on the title.
+# play_through_launcher STEP DATA_HOME ENV...: starts korvan from the path, with the arguments in
+# launcher_arguments (none unless set), from another directory, and waits on the title.
+launcher_arguments=()
 play_through_launcher() {
     step=$1
     local data=$2
     shift 2
     echo "== $step"
     (cd "$work/elsewhere" && exec env -u KORVAN_COMPUTER HOME="$work/home" XDG_DATA_HOME="$data" \
-        PATH="$prefix/games:$PATH" "$@" korvan >"$work/$step.log" 2>"$work/$step.err") &
+        PATH="$prefix/games:$PATH" "$@" korvan "${launcher_arguments[@]}" >"$work/$step.log" \
+        2>"$work/$step.err") &
     korvan_pid=$!
     find_window
     game_idle || fail "the title does not wait for START"
@@ -168,6 +171,29 @@ moved_line="korvan: moved $work/data0/korvan/img aside to $work/data0/korvan/img
 [ "$(cat "$work/data0/korvan/img.old")" = "not the pictures" ] || fail "the player's img file is lost"
 [ "$(readlink "$work/data0/korvan/img")" = "$prefix/share/games/korvan" ] ||
     fail "img/ does not link to the installed pictures"
+echo "   ok"
+
+# Two players from the start, by the launcher's option: after white's move black moves by hand,
+# (3,6) -> (4,5), and no computer plays, though the launcher switched it on for the levels.
+launcher_arguments=(--two-players)
+play_through_launcher two-players "$work/data2"
+launcher_arguments=()
+press Escape
+press Return
+white_steps          # the cursor ends on (3,4)
+press n              # black's turn, by hand
+press Down 2         # (3,6)
+press space
+press Right          # (4,6)
+press Up             # (4,5)
+press Return
+press n
+save_and_exit
+# The log of the game without the computer: no computer's move.
+[ "$(cat "$work/$step.log"; echo .)" = "$expected_log"$'\n.' ] || fail "the log is not as expected"
+expected_save=$'01010101\n10101010\n00010101\n00100000\n00030000\n30003030\n03030303\n30303030\n1884500'
+[ "$(cat "$work/data2/korvan/korvan.sav" 2>/dev/null; echo .)" = "$expected_save." ] ||
+    fail "korvan.sav does not hold black's move by hand: $(cat "$work/data2/korvan/korvan.sav")"
 tree_listing >"$work/tree-after"
 diff "$work/tree-before" "$work/tree-after" >&2 || fail "the install tree changed"
 echo "   ok"

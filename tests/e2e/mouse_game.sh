@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # mouse_game.sh: a game against the computer played with the mouse alone, in a real window on a
-# virtual X screen, in each layout: the title and the menu clicked, a man clicked then its target,
-# the hint and take-back buttons, a man dragged, the menu opened by a right click, saved, left by
-# the menu button and Exit Game. Checks the log, the save file's bytes and the pixels of squares.
+# virtual X screen, in each layout: the title double-clicked and the menu clicked, a man clicked
+# then its target, the hint and take-back buttons, a man dragged, the menu opened by a right
+# click, saved, left by the menu button and Exit Game. Checks the log, the save file's bytes and
+# the pixels of squares.
 # Usage: mouse_game.sh RUN_DIRECTORY X_PROBE [WINDOW_WIDTH WINDOW_HEIGHT]
 #   With a size, the 320 x 240 game is played in a window resized to it.
 set -euo pipefail
@@ -116,8 +117,10 @@ play() {
     measure_window
 
     echo "$picture_w x $picture_h${resize_to:+ in a window of $resize_to}: the title, the menu"
-    to_window $((picture_w / 2)) $((picture_h / 2))
-    click_at
+    # A double click on the title, where Exit Game's words stand once the menu opens: the title's
+    # click ends there, and its second click picks nothing.
+    to_window $((menu_arrow_6_x + 40)) $((menu_arrow_6_y + arrow_h / 2))
+    mouse mousemove --window "$window" $point click --repeat 2 --delay 80 1
     click_entry "$menu_arrow_1_x" "$menu_arrow_1_y"
     expect "Menu: Return to Game"
 

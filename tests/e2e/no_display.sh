@@ -11,8 +11,10 @@ fail() {
     exit 1
 }
 
-# Each way to have no display: DISPLAY unset, empty, or naming a display nobody serves.
-for display in unset empty :77; do
+# Each way to have no display: DISPLAY unset, empty, or naming a display nobody serves: one whose
+# number is no number, which no X server can hold on any machine (a free number may be taken by
+# the time the game looks).
+for display in unset empty :no-server; do
     case $display in
     unset) settings=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER) ;;
     empty) settings=(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=) ;;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # resume.sh: a game against the computer left by each way out (the window's close button, Exit
-# Game, Ctrl+C, SIGTERM) comes back at the next start, in a real window on a virtual X screen:
+# Game, Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, the game's X client killed as xkill does, the X server
+# itself gone as at a logout) comes back at the next start, in a real window on a virtual X screen:
 # after START the log says it resumed, the moved units stand where they were, the level and the
 # layout are the kept ones, Save Game writes the very bytes of the kept game, and take-back goes
 # to white's turn before. A damaged kept file is named on standard error, set aside, and the game
-# starts fresh.
+# starts fresh. A kept window larger than the screen opens within it; one no window can have is
+# set aside.
 # Usage: resume.sh RUN_DIRECTORY CLOSE_WINDOW X_PROBE
 set -euo pipefail
 
@@ -54,7 +56,10 @@ new_game=$'01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\
 
 start_screen
 
-for way in close exit sigint sigterm; do
+# The one line a game says when its display went away under it.
+display_lost="Korvan: the connection to the display was lost, and the game ends"
+
+for way in close exit sigint sigterm sighup sigquit xkill logout; do
     echo "== $way"
     game_dir="$work/$way"
     log_lines_read=0
@@ -85,9 +90,24 @@ for way in close exit sigint sigterm; do
         ;;
     sigint) kill -INT "$korvan_pid" ;;
     sigterm) kill -TERM "$korvan_pid" ;;
+    sighup) kill -HUP "$korvan_pid" ;;
+    sigquit) kill -QUIT "$korvan_pid" ;;
+    xkill) "$x_probe" kill "$window" || fail "x_probe could not kill the game's client" ;;
+    logout) stop_process "$xvfb_pid" ;;
     esac
     await_exit
-    [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
+    case $way in
+    xkill | logout)
+        # The display lost: the game is kept all the same, said in one line, status 1.
+        [ "$game_status" -eq 1 ] || fail "exit status $game_status, expected 1"
+        [ "$(cat "$game_dir/korvan.err")" = "$display_lost" ] ||
+            fail "standard error does not say the display was lost in one line"
+        : >"$game_dir/korvan.err"
+        ;;
+    *) [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0" ;;
+    esac
+    # A new screen for the next start, the old one gone.
+    [ "$way" != logout ] || start_screen
     [ -s "$game_dir/korvan.resume" ] || fail "no kept game"
     [ "$(head -n 1 "$game_dir/korvan.resume")" = "Korvan kept game 1" ] || fail "no version line"
     kept_game=$(sed -n '2,10p' "$game_dir/korvan.resume")
@@ -130,6 +150,43 @@ for way in close exit sigint sigterm; do
     esac
     [ ! -s "$game_dir/korvan.err" ] || fail "something on standard error"
     echo "   ok"
+done
+
+echo "== window sizes"
+# The last way's kept game, with a window the screen (1024 x 768) cannot hold: brought within it.
+# With one side 16384, which no SDL opens: set aside as a damaged file, and a new game starts.
+kept_before="$work/$way/korvan.resume"
+for size in "16383 16383" "16384 1"; do
+    game_dir="$work/window-${size/ /x}"
+    log_lines_read=0
+    cp -R "$run_dir" "$game_dir"
+    rm -f "$game_dir/korvan.sav"
+    sed "s/^window .*/window $size/" "$kept_before" >"$game_dir/korvan.resume"
+    start_in_game_dir 2
+    expect "Start Korvan 1.0.0..."
+    opened=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    case $size in
+    "16383 16383")
+        [ "$opened" = 1024x768 ] || fail "a kept window of $size opened at $opened, not the screen's 1024x768"
+        [ ! -s "$game_dir/korvan.err" ] || fail "something on standard error"
+        press Escape
+        expect "Game: Resumed"
+        ;;
+    *)
+        [ "$opened" = 320x240 ] || fail "a kept window of $size opened at $opened, not the layout's"
+        [ "$(cat "$game_dir/korvan.err")" = "Korvan: the game kept in $game_dir/korvan.resume cannot be taken back (damaged): set aside as korvan.resume.damaged, and a new game starts" ] ||
+            fail "standard error does not name the kept file with a window of $size"
+        [ -e "$game_dir/korvan.resume.damaged" ] && [ ! -e "$game_dir/korvan.resume" ] ||
+            fail "the kept file with a window of $size was not set aside"
+        press Escape
+        press Return
+        expect "Menu: Return to Game"
+        ;;
+    esac
+    kill -TERM "$korvan_pid"
+    await_exit
+    [ "$game_status" -eq 0 ] || fail "exit status $game_status after a kept window of $size"
+    echo "   ok: $size"
 done
 
 echo "== damaged"

@@ -3,8 +3,8 @@
 # (1024 x 768): at half, one and a half and twice the layout's size, wide and tall, each corner
 # square's centre shows that square's colour, scaled, and the bars beside the picture are black;
 # the keys still play after a resize; full-screen fills the screen with the board and goes back
-# to the window's size; a layout switch keeps the window's size, or full-screen. The 320 x 240
-# layout.
+# to the window's size; a layout switch keeps the window's size, or full-screen; a resize far
+# past the screen is taken back within it. The 320 x 240 layout.
 set -euo pipefail
 run_dir=$(cd "$1" && pwd)
 x_probe=$2
@@ -155,6 +155,19 @@ press Down 2
 press Return
 expect "Conf: Switch Fullscreen Off"
 window_is 640x480 "after full-screen and a switch"
+# Another program resizes the window far past the screen: the game takes it back within the
+# screen, and plays on; then ends at once.
+for size in "16384 16384" "16384 1"; do
+    timeout 10 xdotool windowsize "$window" $size || fail "xdotool could not resize the window"
+    nap 0.3
+    game_idle || fail "the game did not come back to its reader after a resize to $size"
+    size_now=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    ((${size_now%x*} <= 1024 && ${size_now#*x} <= 768)) ||
+        fail "a resize to $size left the window at $size_now, beyond the screen"
+done
+press Down     # Exit
+press Return
+expect "Conf: Exit"
 kill -TERM "$korvan_pid"
 await_exit
 echo "PASS: the window scales its picture at every size and in full-screen, and the keys still play"

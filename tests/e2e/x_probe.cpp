@@ -1,7 +1,9 @@
 // x_probe.cpp: what the end-to-end tests ask of the X server beside the game: the colour of one
-// pixel of a window, and the keyboard's repeat set as a desktop's settings would set it.
+// pixel of a window, the keyboard's repeat set as a desktop's settings would set it, and the
+// client that owns a window killed, as xkill does.
 // Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each; WINDOW_ID root: the screen)
 //        x_probe repeat DELAY_MS INTERVAL_MS
+//        x_probe kill WINDOW_ID
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,8 +27,10 @@ static unsigned channel(unsigned long pixel, unsigned long mask)
 int main(int argc, char** argv)
 {
     std::string verb = argc > 1 ? argv[1] : "";
-    if (!((verb == "pixel" && argc == 5) || (verb == "repeat" && argc == 4))) {
-        fprintf(stderr, "usage: x_probe pixel WINDOW_ID X Y | x_probe repeat DELAY_MS INTERVAL_MS\n");
+    if (!((verb == "pixel" && argc == 5) || (verb == "repeat" && argc == 4) ||
+          (verb == "kill" && argc == 3))) {
+        fprintf(stderr, "usage: x_probe pixel WINDOW_ID X Y | x_probe repeat DELAY_MS INTERVAL_MS | "
+                        "x_probe kill WINDOW_ID\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -35,7 +39,11 @@ int main(int argc, char** argv)
         return 1;
     }
     int status = 0;
-    if (verb == "repeat") {
+    if (verb == "kill") {
+        // The server closes the connection of the window's client at once.
+        XKillClient(display, strtoul(argv[2], nullptr, 0));
+        XSync(display, False);
+    } else if (verb == "repeat") {
         XAutoRepeatOn(display);
         if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, unsigned(atoi(argv[2])),
                                   unsigned(atoi(argv[3])))) {
