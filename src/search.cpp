@@ -47,6 +47,8 @@ static int history[2][ENGINE_SQUARES][ENGINE_SQUARES];
 // boards found (bench/engine_cost.cpp counts them). Level 2 could spend more within its budget,
 // but then it draws most games against level 3: at this work level 3 beats it clearly, and it
 // answers in a fraction of a second on the console. Their positions are bounded by their work.
+// Levels 4 and 5 are the desktop's: 60,000,000 and 240,000,000 units, some half a second and
+// two seconds a move on a desktop of today, and never offered on the console.
 Search_settings level_settings(int level)
 {
     Search_settings settings;
@@ -57,6 +59,14 @@ Search_settings level_settings(int level)
     case 2:
         settings.depth = MOST_PLIES, settings.nodes = 400000, settings.work = 400000,
         settings.table_bits = 15;
+        break;
+    case 4:
+        settings.depth = MOST_PLIES, settings.nodes = 60000000, settings.work = 60000000,
+        settings.table_bits = TT_MOST_BITS;
+        break;
+    case 5:
+        settings.depth = MOST_PLIES, settings.nodes = 240000000, settings.work = 240000000,
+        settings.table_bits = TT_MOST_BITS;
         break;
     default:
         settings.depth = MOST_PLIES, settings.nodes = 4000000, settings.work = 4000000,

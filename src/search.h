@@ -27,7 +27,8 @@ struct Search_result {
     long work;
 };
 
-// The settings of the computer's levels 1 (quick) to 3 (strongest).
+// The settings of the computer's levels 1 (quick) to 3 (the console's strongest), and the
+// desktop's 4 and 5.
 Search_settings level_settings(int level);
 
 // The best move for the side to move, white or black. Nothing of one search is kept for the

@@ -5,8 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform.h"
+
 int mode;
 int computer_level;
+
+int most_computer_level()
+{
+    return keyboard_on ? 5 : 3;
+}
 
 void set_mode(int value)
 {
@@ -22,7 +29,7 @@ void next_mode()
     if (mode != 1) {
         mode = 1;
         computer_level = 1;
-    } else if (computer_level < 3) {
+    } else if (computer_level < most_computer_level()) {
         computer_level++;
     } else {
         mode = 2;
@@ -39,7 +46,7 @@ int computer_level_of(const char* value)
 {
     if (!value || !value[0] || !strcmp(value, "0"))
         return 0;
-    if (!strcmp(value, "1") || !strcmp(value, "2") || !strcmp(value, "3"))
+    if (value[0] >= '1' && value[0] - '0' <= most_computer_level() && !value[1])
         return value[0] - '0';
     return -1;
 }
@@ -107,7 +114,7 @@ void read_computer_switch()
     quote_value(value, quoted, sizeof quoted);
     fprintf(stderr,
             "KORVAN_COMPUTER must be unset, empty or 0 (no computer), or 1, 2 or 3 (the "
-            "computer's level, 1 quick to 3 strongest), not %s\n",
-            quoted);
+            "computer's level, 1 quick to 3 strongest)%s, not %s\n",
+            most_computer_level() > 3 ? ", or 4 or 5 (stronger still, and slower)" : "", quoted);
     exit(2);
 }

@@ -554,10 +554,18 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     const struct {
         const char* value;
         int level;
-    } cases[] = {{nullptr, 0}, {"", 0},    {"0", 0},  {"1", 1},  {"2", 2},   {"3", 3},
-                 {"4", -1},    {"01", -1}, {"1 ", -1}, {" 1", -1}, {"-1", -1}, {"two", -1}};
-    for (const auto& c : cases)
+        int console_level;
+    } cases[] = {{nullptr, 0, 0}, {"", 0, 0},     {"0", 0, 0},     {"1", 1, 1},   {"2", 2, 2},
+                 {"3", 3, 3},     {"4", 4, -1},   {"5", 5, -1},    {"6", -1, -1}, {"9", -1, -1},
+                 {"01", -1, -1},  {"1 ", -1, -1}, {" 1", -1, -1},  {"-1", -1, -1}, {"45", -1, -1},
+                 {"two", -1, -1}};
+    // Levels 4 and 5 are the desktop's: the console takes 1 to 3 only.
+    for (const auto& c : cases) {
         EXPECT_EQ(c.level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
+        keyboard_on = 0;
+        EXPECT_EQ(c.console_level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
+        keyboard_on = 1;
+    }
 
     const char* saved = getenv("KORVAN_COMPUTER");
     std::string kept = saved ? saved : "";
@@ -568,6 +576,9 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     setenv("KORVAN_COMPUTER", "2", 1);
     read_computer_switch();
     EXPECT_EQ(2, computer_level);
+    setenv("KORVAN_COMPUTER", "5", 1);
+    read_computer_switch();
+    EXPECT_EQ(5, computer_level);
     setenv("KORVAN_COMPUTER", "0", 1);
     read_computer_switch();
     EXPECT_EQ(0, computer_level);
@@ -587,6 +598,18 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
         "not \"hard\"\n");
     EXPECT_EQ("", file_bytes(log_path));
+    // The desktop names its own two levels too; the console only the three it offers.
+    setenv("KORVAN_COMPUTER", "6", 1);
+    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
+                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
+                "computer's level, 1 quick to 3 strongest\\), or 4 or 5 \\(stronger still, and "
+                "slower\\), not \"6\"\n");
+    keyboard_on = 0;
+    setenv("KORVAN_COMPUTER", "4", 1);
+    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
+                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
+                "computer's level, 1 quick to 3 strongest\\), not \"4\"\n");
+    keyboard_on = 1;
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else

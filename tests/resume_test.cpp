@@ -229,7 +229,7 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
         {"a mark of the chosen unit's kind", with("marks 00", "marks 03"), "damaged"},
         {"a row of marks short", with("00000000\nlevel", "0000000\nlevel"), "damaged"},
         {"level 0", with("level 3", "level 0"), "damaged"},
-        {"level 4", with("level 3", "level 4"), "damaged"},
+        {"level 6", with("level 3", "level 6"), "damaged"},
         {"level with a leading zero", with("level 3", "level 03"), "damaged"},
         {"mode 3", with("mode 1", "mode 3"), "damaged"},
         {"a layout of 640", with("layout 800", "layout 640"), "damaged"},
@@ -281,6 +281,11 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
     EXPECT_EQ("", error);
     EXPECT_EQ(3, computer_level);
     EXPECT_EQ(800, screen_width);
+    // And a game kept at the desktop's strongest level comes back at it.
+    write_file(kept_path, with("level 3", "level 5"));
+    EXPECT_EQ(1, start_again(&error));
+    EXPECT_EQ("", error);
+    EXPECT_EQ(5, computer_level);
 }
 
 TEST_F(ResumeTest, LeavingKeepsOnlyAGameThatWouldBeLostAndRemovesAStaleFile)
