@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "ending_tables.h"
 #include "engine.h"
 #include "game.h"
 #include "marks.h"
@@ -68,6 +69,7 @@ void turn_computer()
     Engine_position position;
     set_position(&position, field, 2);
     Search_result result;
+    ready_ending_tables(computer_level);
     search(&result, &position, level_settings(computer_level));
     if (!result.found) {
         // Black has no move: the turn goes back to white as black's end of turn leaves it, with

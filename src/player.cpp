@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ending_tables.h"
 #include "engine.h"
 #include "game.h"
 #include "history.h"
@@ -122,6 +123,7 @@ static void hint_command()
     if (moved_k == 0) {
         Engine_position position;
         set_position(&position, field, 1);
+        ready_ending_tables(computer_level);
         search(&result, &position, level_settings(computer_level));
     }
     if (!result.found) {
