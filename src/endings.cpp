@@ -17,9 +17,13 @@
 // What is never settled is drawn.
 #include "endings.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 enum { SLOTS = 6 };
 
@@ -33,9 +37,14 @@ static long slice_start[SLOTS][SLOTS][SLOTS][SLOTS];
 static long slice_size[SLOTS][SLOTS][SLOTS][SLOTS];
 static unsigned char* values;
 static long values_size;
+// Tables read from a file are its pages, mapped read-only and shared with every game that reads
+// them: only the parts the search visits are ever read from the disk.
+static void* mapped;
+static size_t mapped_size;
 static int values_units, values_most_men;
 
 static const char FILE_MAGIC[16] = "KORVAN ENDINGS1";
+enum { HEADER_SIZE = 20 };
 
 int endings_units()
 {
@@ -359,7 +368,11 @@ static int solve_pair(Slice* pair, int slices)
 
 void endings_close()
 {
-    free(values);
+    if (mapped)
+        munmap(mapped, mapped_size);
+    else
+        free(values);
+    mapped = 0;
     values = 0;
     values_size = 0;
     values_units = 0;
@@ -439,7 +452,7 @@ int endings_save(const char* path)
     FILE* file = fopen(path, "wb");
     if (!file)
         return 0;
-    unsigned char header[20];
+    unsigned char header[HEADER_SIZE];
     memcpy(header, FILE_MAGIC, 16);
     header[16] = (unsigned char)values_units;
     header[17] = (unsigned char)values_most_men;
@@ -451,31 +464,32 @@ int endings_save(const char* path)
 
 int endings_open(const char* path)
 {
-    FILE* file = fopen(path, "rb");
-    if (!file)
+    int file = open(path, O_RDONLY);
+    if (file < 0)
         return 0;
-    unsigned char header[20];
+    unsigned char header[HEADER_SIZE];
     int units = 0, most_men = 0;
-    if (fread(header, 1, sizeof header, file) == sizeof header &&
+    if (read(file, header, sizeof header) == (ssize_t)sizeof header &&
         !memcmp(header, FILE_MAGIC, 16))
         units = header[16], most_men = header[17];
-    if (units < 2 || units > ENDINGS_MOST_UNITS) {
-        fclose(file);
-        return 0;
-    }
     // The file must hold the tables exactly: no more, no less.
+    struct stat status;
     int kept_units = values_units, kept_most_men = values_most_men;
-    long size = lay_out(units, most_men);
-    unsigned char* read = (unsigned char*)malloc(size + 1);
-    int whole = read && fread(read, 1, size + 1, file) == (size_t)size;
-    fclose(file);
-    if (!whole) {
-        free(read);
-        lay_out(kept_units, kept_most_men);
+    long size = units >= 2 && units <= ENDINGS_MOST_UNITS ? lay_out(units, most_men) : -1;
+    void* pages = MAP_FAILED;
+    if (size > 0 && fstat(file, &status) == 0 && status.st_size == (off_t)(size + HEADER_SIZE))
+        pages = mmap(0, size + HEADER_SIZE, PROT_READ, MAP_SHARED, file, 0);
+    close(file);
+    if (pages == MAP_FAILED) {
+        if (size > 0)
+            lay_out(kept_units, kept_most_men);
         return 0;
     }
     endings_close();
-    values = read;
+    lay_out(units, most_men);
+    mapped = pages;
+    mapped_size = size + HEADER_SIZE;
+    values = (unsigned char*)pages + HEADER_SIZE;
     values_size = size;
     values_units = units;
     values_most_men = most_men;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "computer.h"
+#include "ending_tables.h"
+#include "endings.h"
 #include "engine.h"
 #include "game.h"
 #include "korvan.h"
@@ -265,6 +267,43 @@ TEST_F(ComputerTest, EachLevelFindsTheMoveThePositionCallsFor)
                 EXPECT_NE(std::string("Computer: ") + c.refused, line) << why;
             EXPECT_EQ(0u, line.rfind("Computer: [", 0)) << why;
         }
+}
+
+TEST_F(ComputerTest, LevelsFourAndFivePlayAnEndingFromTheTablesBesideTheSave)
+{
+    // Tables of up to three units where the game keeps them, beside the save (the game solves
+    // all five itself the first time they are missing: more than a test should spend).
+    ASSERT_TRUE(endings_build(3));
+    ASSERT_TRUE(endings_save((start_directory + "/" + ending_tables_name).c_str()));
+    endings_close();
+    // Black's two kings against a man: won.
+    const std::vector<Unit> units = {{2, 3, WHITE_MAN}, {1, 8, BLACK_KING}, {8, 1, BLACK_KING}};
+    Engine_position position;
+    computer_turn_on(units, 3);
+    set_position(&position, field, 2);
+    int value;
+    ASSERT_TRUE([&] {
+        endings_build(3);
+        int found = endings_value(&position, &value);
+        endings_close();
+        return found;
+    }());
+    ASSERT_TRUE(endings_won(value));
+    std::string log = log_of([] { play_turn(); });
+    EXPECT_EQ(0, endings_units()) << "level 3 reads no tables";
+    for (int level = 4; level <= 5; level++) {
+        computer_turn_on(units, level);
+        log = log_of([] { play_turn(); });
+        EXPECT_EQ(0u, log.find("Computer: endings of up to 3 units read\nComputer: ["))
+            << log;
+        // Its move shortens the win by a ply: white's position is lost one ply sooner.
+        set_position(&position, field, 1);
+        int after;
+        ASSERT_TRUE(endings_value(&position, &after));
+        EXPECT_TRUE(endings_lost(after));
+        EXPECT_EQ(endings_plies(value) - 1, endings_plies(after)) << "level " << level;
+        endings_close();
+    }
 }
 
 TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)

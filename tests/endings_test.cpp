@@ -268,19 +268,27 @@ TEST_F(FourKings, TheTablesComeBackWholeFromTheirFileAndAWrongFileIsRefused)
         ASSERT_TRUE(endings_value(&board.first, &value));
         EXPECT_EQ(board.second, value);
     }
-    // Cut short, or not such a file at all: refused, and the tables at hand kept.
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
-    EXPECT_FALSE(endings_open(path.c_str()));
-    FILE* file = fopen(path.c_str(), "wb");
+    // Cut short, longer, or not such a file at all: refused, and the tables at hand kept.
+    std::string other = path + ".other";
+    std::filesystem::copy_file(path, other);
+    std::filesystem::resize_file(other, std::filesystem::file_size(path) - 1);
+    EXPECT_FALSE(endings_open(other.c_str()));
+    std::filesystem::resize_file(other, std::filesystem::file_size(path) + 1);
+    EXPECT_FALSE(endings_open(other.c_str()));
+    FILE* file = fopen(other.c_str(), "wb");
     fputs("not the tables\n", file);
     fclose(file);
-    EXPECT_FALSE(endings_open(path.c_str()));
+    EXPECT_FALSE(endings_open(other.c_str()));
     EXPECT_FALSE(endings_open((path + ".missing").c_str()));
     EXPECT_EQ(4, endings_units());
     int value = -1;
     ASSERT_TRUE(endings_value(&boards[0].first, &value));
     EXPECT_EQ(boards[0].second, value);
+    std::filesystem::remove(other);
+    // The tables at hand stay readable: the pages outlive the name.
     std::filesystem::remove(path);
+    ASSERT_TRUE(endings_value(&boards[1].first, &value));
+    EXPECT_EQ(boards[1].second, value);
 }
 
 } // namespace
