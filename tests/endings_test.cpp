@@ -14,6 +14,7 @@
 
 #include "endings.h"
 #include "engine.h"
+#include "evaluate.h"
 #include "units.h"
 #include "search.h"
 
@@ -247,6 +248,59 @@ TEST_F(FourKings, LevelsFourAndFiveWinAWonEndingWithinItsDistanceAndHoldADrawnOn
             EXPECT_EQ(-1, played(position, 5, 4, 60, true)) << "board " << i;
             drawn++;
         }
+    }
+}
+
+TEST_F(FourKings, TheSearchScoresAWonEndingBeyondTheRootFromTheTables)
+{
+    // Three kings against a king and a man, beyond the tables' four units: a capture of the man
+    // leads into a won ending of four kings, which levels 4 and 5 read at the search's leaf,
+    // where the search alone sees no win.
+    std::mt19937 random(3438);
+    int found = 0;
+    for (int i = 0; found < 2; i++) {
+        ASSERT_LT(i, 20000) << "no such board";
+        int board[9][9] = {};
+        const int codes[5] = {WHITE_KING, WHITE_KING, WHITE_KING, BLACK_KING, BLACK_MAN};
+        for (int code : codes)
+            for (;;) {
+                int square = int(random() % ENGINE_SQUARES);
+                int x = engine_x(square), y = engine_y(square);
+                if (!board[x][y] && !(code == BLACK_MAN && y == 1)) {
+                    board[x][y] = code;
+                    break;
+                }
+            }
+        Engine_position position;
+        set_position(&position, board, 1);
+        // A capture of the man that wins, and no capture of the king.
+        Engine_move moves[ENGINE_MOST_MOVES];
+        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
+        bool wins = false, takes_king = false;
+        for (int m = 0; m < count; m++) {
+            if (!moves[m].taken)
+                continue;
+            Engine_position after = position;
+            make_move(&after, moves[m]);
+            int value;
+            takes_king = takes_king || after.kings_count[1] == 0;
+            wins = wins || (endings_value(&after, &value) && endings_lost(value));
+        }
+        if (!wins || takes_king)
+            continue;
+        // Only a board where the search alone sees no win, at level 3's budget.
+        Search_result result;
+        Search_settings alone = level_settings(4);
+        alone.endings = 0;
+        alone.work = alone.nodes = 4000000;
+        search(&result, &position, alone);
+        if (result.score > ENGINE_WIN - 1000)
+            continue;
+        for (int level = 4; level <= 5; level++) {
+            search(&result, &position, level_settings(level));
+            EXPECT_GT(result.score, ENGINE_WIN - 1000) << "board " << i << ", level " << level;
+        }
+        found++;
     }
 }
 
