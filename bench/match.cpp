@@ -21,6 +21,8 @@
 //                  2, 4, 6 and 8 unless given
 //   --endings FILE the endings' tables that levels 4 and 5 read (korvan_endings writes them);
 //                  without it they play without
+//   --first N      leaves out the first N openings, so that a long match can be shared between
+//                  processes
 //
 // An opening is 2 to 6 random plies from the new-game board that leave the material even; no
 // two openings are the same position. A side with no unit or no move loses; a game is drawn
@@ -672,7 +674,7 @@ void against_reference(const std::vector<Opening>& openings, unsigned seed, bool
 
 int main(int argc, char** argv)
 {
-    int games = 100, positions = 300;
+    int games = 100, positions = 300, first = 0;
     unsigned seed = 1;
     bool print_blunders = false;
     std::set<std::string> parts;
@@ -700,6 +702,8 @@ int main(int argc, char** argv)
             only_levels.insert(atoi(argv[++i]));
         else if (!strcmp(argv[i], "--depth") && i + 1 < argc)
             only_depths.insert(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--first") && i + 1 < argc)
+            first = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--endings") && i + 1 < argc) {
             if (!endings_open(argv[++i])) {
                 fprintf(stderr, "korvan_match: no endings' tables in %s\n", argv[i]);
@@ -710,7 +714,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S] [--part "
                             "movers|reference|levels|blunders]... [--positions N] "
                             "[--print-blunders] [--verbose] [--level L]... [--depth D]... "
-                            "[--endings FILE]\n");
+                            "[--endings FILE] [--first N]\n");
             return 2;
         }
     }
@@ -727,6 +731,7 @@ int main(int argc, char** argv)
     if (parts.empty())
         parts = {"movers", "reference", "levels", "blunders"};
     std::vector<Opening> openings = openings_of(seed, games);
+    openings.erase(openings.begin(), openings.begin() + std::min(std::max(first, 0), games));
     const char* separator = "";
     if (quick) {
         printf("A quick run: too few and too short games for its verdicts to mean anything.\n\n");
