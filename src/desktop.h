@@ -2,6 +2,6 @@
 #pragma once
 
 // Desktop builds (the default) take keys and run in an X window; the console's turn it off.
-#ifndef KORVAN_KEYBOARD
-#define KORVAN_KEYBOARD 1
+#ifndef KORVAN_DESKTOP
+#define KORVAN_DESKTOP 1
 #endif

@@ -9,7 +9,7 @@
 #include "endings.h"
 #include "save.h"
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -18,7 +18,7 @@
 
 const char* const ending_tables_name = "korvan.endings";
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 static pid_t solver;
 static int solver_started;
 
@@ -38,7 +38,7 @@ static void solve_tables(const char* path)
 
 void ready_ending_tables(int level)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (level < 4 || endings_units())
         return;
     if (solver > 0 && waitpid(solver, 0, WNOHANG) == solver)

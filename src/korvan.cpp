@@ -26,7 +26,7 @@
 #include "save.h"
 #include "settings.h"
 
-#if !KORVAN_KEYBOARD
+#if !KORVAN_DESKTOP
 #include <SDL/SDL_mixer.h>
 #endif
 
@@ -92,12 +92,12 @@ void start_up(int argument_count)
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
     read_kept_game();
-    if (keyboard_on)
+    if (desktop_build)
         check_picture_directory();
     check_display();
     watch_window();
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // The desktop game plays no sound and uses no timer: it opens no audio device and starts
     // neither SDL's timer nor its event thread, so that nothing runs while it waits for a key.
     // It reads keys, never composed text: an empty compose table spares the 600 KB that X's input
@@ -135,7 +135,7 @@ void start_up(int argument_count)
         SDL_FreeSurface(icon);
     }
     // The console has no pointer to show; the desktop's is how a game is played with the mouse.
-    SDL_ShowCursor(keyboard_on ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(desktop_build ? SDL_ENABLE : SDL_DISABLE);
     SDL_JoystickOpen(0);
     printf("Start Korvan 1.0.0...\n");
 }

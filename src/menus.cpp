@@ -25,7 +25,7 @@ void offer_new_game(int on)
 
 int keeps_games()
 {
-    return KORVAN_KEYBOARD && keyboard_on && computer_level > 0;
+    return KORVAN_DESKTOP && desktop_build && computer_level > 0;
 }
 
 void forget_menus()

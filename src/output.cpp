@@ -244,7 +244,7 @@ void show_game_state()
 // A desktop computer game's buttons for the mouse: take-back, hint and the menu.
 static void draw_mouse_buttons(SDL_Surface* target)
 {
-    if (!keyboard_on || computer_level == 0)
+    if (!desktop_build || computer_level == 0)
         return;
     static const char* const names[3] = {"button_take_back.png", "button_hint.png",
                                          "button_menu.png"};

@@ -8,14 +8,14 @@
 #include "layout.h"
 #include "platform.h"
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 #include <csetjmp>
 #include <png.h>
 #else
 #include <SDL/SDL_image.h>
 #endif
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 static void read_bytes(png_structp png, png_bytep data, png_size_t length)
 {
     SDL_RWops* file = static_cast<SDL_RWops*>(png_get_io_ptr(png));
@@ -84,7 +84,7 @@ static SDL_Surface* read_png(SDL_RWops* file)
 
 SDL_Surface* read_picture(SDL_RWops* file)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     SDL_Surface* picture = read_png(file);
     SDL_RWclose(file);
     return picture;

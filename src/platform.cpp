@@ -8,7 +8,7 @@
 
 #include "window.h"
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 #include <SDL/SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -16,7 +16,7 @@
 #include <sys/select.h>
 #endif
 
-int keyboard_on = KORVAN_KEYBOARD;
+int desktop_build = KORVAN_DESKTOP;
 
 const char* const launcher_directory = "/usr/gp2x";
 const char* const launcher_path = "/usr/gp2x/gp2xmenu";
@@ -90,14 +90,14 @@ int pressed_button(const SDL_Event* event)
 {
     if (event->type == SDL_JOYBUTTONDOWN)
         return event->jbutton.button;
-    if (!keyboard_on)
+    if (!desktop_build)
         return -1;
     if (event->type == SDL_KEYDOWN)
         return key_button(event->key.keysym.sym);
     return mouse_button(event);
 }
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // The X connection that the window's events come on, and the window itself; NULL without one
 // (SDL's dummy driver).
 static Display* window_display(Window* window)
@@ -133,7 +133,7 @@ static int window_is_gone()
 }
 #endif
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 static void no_display(const char* why)
 {
     fprintf(stderr,
@@ -152,7 +152,7 @@ static int is_set(const char* name)
 
 void check_display()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (is_set("SDL_VIDEODRIVER"))
         return;
     // sdl12-compat (version 1.2.50 and later) opens its window on Wayland too.
@@ -172,7 +172,7 @@ void check_display()
 #endif
 }
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // SDL 1.2 keeps at most 128 events and drops any that come while its queue is full, and its X
 // pump moves all that the X connection holds in one go: a few hundred keys sent while the game
 // is busy would push presses out. On X every event goes instead to this queue of the game's own,
@@ -257,7 +257,7 @@ static int SDLCALL keep_event(const SDL_Event* event)
 
 void watch_window()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error)
         earlier_handler = before;
@@ -266,7 +266,7 @@ void watch_window()
 
 void keep_events()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // No command needs a key let go: SDL queues none. The pointer's motions are kept only while
     // a drag follows them (follow_pointer).
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
@@ -283,11 +283,11 @@ void keep_events()
 
 int asks_to_quit(const SDL_Event* event)
 {
-    if (!keyboard_on)
+    if (!desktop_build)
         return 0;
     if (event->type == SDL_QUIT)
         return 1;
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // Destroyed by another program, the window is first unmapped, which SDL reports as the game
     // losing its window; an iconified window is still there.
     if (event->type == SDL_ACTIVEEVENT && !event->active.gain &&
@@ -300,7 +300,7 @@ int asks_to_quit(const SDL_Event* event)
 // The next event of any kind, as poll_event takes them.
 static int next_event(SDL_Event* event)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (keeping) {
         if (kept_count == 0)
             SDL_PumpEvents();
@@ -335,7 +335,7 @@ int poll_event(SDL_Event* event)
 
 int wait_for_event(SDL_Event* event)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // SDL 1.2's own wait looks at the queue every 10 ms. On X the game instead sleeps until its
     // connection has something to read. A joystick's presses are only seen by polling: with one
     // plugged in, the game looks every 10 ms as SDL's wait does, at its own queue; with SDL's

@@ -46,7 +46,7 @@ extern int pointer_x, pointer_y;
 void follow_pointer(int on);
 
 // 1 when desktop key presses count as button presses; GP2X builds turn it off.
-extern int keyboard_on;
+extern int desktop_build;
 
 // The button number that an event presses, or -1 when the event presses no button. On a desktop
 // build the mouse's events give their POINTER_* numbers, their place in pointer_x, pointer_y.

@@ -12,7 +12,7 @@ int computer_level;
 
 int most_computer_level()
 {
-    return keyboard_on ? 5 : 3;
+    return desktop_build ? 5 : 3;
 }
 
 void set_mode(int value)

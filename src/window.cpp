@@ -7,7 +7,7 @@
 
 #include "desktop.h"
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // pixman's header ends an enumeration with a comma, which C++98 refuses: the library's, not ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -21,7 +21,7 @@
 // is forgotten, so that every press counts. The console's builds do nothing.
 static void forget_held_keys()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     int count = 0;
     Uint8* held = SDL_GetKeyState(&count);
     memset(held, 0, count);
@@ -77,7 +77,7 @@ int window_to_game(int* x, int* y)
     return window_point_to_picture(window->w, window->h, picture->w, picture->h, x, y);
 }
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 static int scaling;                          // 1 on X: the picture is scaled into the window
 static int scaling_known;                    // the video driver has been asked
 static int desktop_width, desktop_height;    // the screen's own size, before any mode was set
@@ -258,7 +258,7 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
 
 SDL_Surface* open_screen(int width, int height, int depth)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     know_the_display();
     if (scaling)
         return open_scaled_screen(width, height, depth);
@@ -271,7 +271,7 @@ SDL_Surface* open_screen(int width, int height, int depth)
 
 int set_fullscreen(int on)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (scaling) {
         if (!window || on == full)
             return window != NULL;
@@ -299,7 +299,7 @@ int set_fullscreen(int on)
 
 int toggle_fullscreen()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (scaling)
         return set_fullscreen(!full);
 #endif
@@ -308,7 +308,7 @@ int toggle_fullscreen()
     return toggled;
 }
 
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
 // Shows the window's rectangle. On sdl12-compat a second change, of one of its pixels, presents
 // it at once when a frame has passed since the last; otherwise at the frame, which the wait for
 // a key makes sure of (window_present_wait).
@@ -324,7 +324,7 @@ static void update_window(int x, int y, int w, int h)
 
 int window_present_wait()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (shown_at) {
         int since = int(SDL_GetTicks() - shown_at);
         if (since < FRAME_60_HZ)
@@ -339,7 +339,7 @@ void present_picture(const SDL_Rect* changed)
 {
     if (!window)
         return;
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (scaling) {
         if (!picture || changed->w == 0 || changed->h == 0)
             return;
@@ -373,7 +373,7 @@ void present_picture(const SDL_Rect* changed)
 
 int take_window_event(const SDL_Event* event)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (!scaling)
         return 0;
     if (event->type == SDL_VIDEORESIZE) {
@@ -396,7 +396,7 @@ int take_window_event(const SDL_Event* event)
 
 void settle_window()
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     // The queue was just looked at: a frame that was due has been presented.
     if (window_present_wait() == 0)
         shown_at = 0;
@@ -426,7 +426,7 @@ void settle_window()
 
 void window_size(int* width, int* height)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     if (scaling) {
         *width = windowed_width;
         *height = windowed_height;
@@ -439,7 +439,7 @@ void window_size(int* width, int* height)
 
 void start_window_size(int width, int height)
 {
-#if KORVAN_KEYBOARD
+#if KORVAN_DESKTOP
     start_width = width;
     start_height = height;
 #else

@@ -725,11 +725,11 @@ TEST_F(ComputerGameTest, WithoutItsOwnPicturesAComputerGameGoesOnAsUsual)
         });
         step([] {
             // The console's question before a changed game is left.
-            keyboard_on = 0;
+            desktop_build = 0;
             menu_position = 6;
             press({START, GP2X_BUTTON_A, DOWN, START});
             menu();
-            keyboard_on = 1;
+            desktop_build = 1;
         });
         step([] { give(L); });
         return counts;

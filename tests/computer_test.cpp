@@ -601,9 +601,9 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     // Levels 4 and 5 are the desktop's: the console takes 1 to 3 only.
     for (const auto& c : cases) {
         EXPECT_EQ(c.level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
-        keyboard_on = 0;
+        desktop_build = 0;
         EXPECT_EQ(c.console_level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
-        keyboard_on = 1;
+        desktop_build = 1;
     }
 
     const char* saved = getenv("KORVAN_COMPUTER");
@@ -643,12 +643,12 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
                 "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
                 "computer's level, 1 quick to 3 strongest\\), or 4 or 5 \\(stronger still, and "
                 "slower\\), not \"6\"\n");
-    keyboard_on = 0;
+    desktop_build = 0;
     setenv("KORVAN_COMPUTER", "4", 1);
     EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
                 "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
                 "computer's level, 1 quick to 3 strongest\\), not \"4\"\n");
-    keyboard_on = 1;
+    desktop_build = 1;
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else

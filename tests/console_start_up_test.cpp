@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        keyboard_on = KORVAN_KEYBOARD;
+        desktop_build = KORVAN_DESKTOP;
         init_flags.clear();
         audio_requests.clear();
     }
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ConsoleStartUpTest, TheLibrariesComeUpWithTheConsolesFlagsAndAudioDevice)
 {
-    ASSERT_EQ(0, KORVAN_KEYBOARD) << "built without the desktop keys";
+    ASSERT_EQ(0, KORVAN_DESKTOP) << "built without the desktop keys";
     ASSERT_EQ(0, chdir(start_directory.c_str()));
     screen_width = 0;
     EXPECT_EQ("Start Korvan 1.0.0...\n", log_of([] { start_up(1); }));

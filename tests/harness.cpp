@@ -363,7 +363,7 @@ void Headless::SetUp()
 {
     start_directory = make_start_directory();
     forget_everything(); // nothing left by a test before
-    keyboard_on = 1;
+    desktop_build = 1;
     refused_width = 0;
     toggle_answer = -1;
     on_flip = nullptr;

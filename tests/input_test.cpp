@@ -75,7 +75,7 @@ TEST_F(InputTest, OfOneBatchOnlyTheLastLetteredPressCounts)
 
 TEST_F(InputTest, ReleasesMouseAndDisabledKeysNeverEndAWait)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     push_event(SDL_JOYBUTTONUP);
     push_event(SDL_MOUSEMOTION);
     push_event(SDL_MOUSEBUTTONDOWN);
@@ -124,7 +124,7 @@ TEST_F(InputTest, MenuStepsCountEveryPressOfABatch)
     EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(4, menu_position);
 
-    keyboard_on = 1;
+    desktop_build = 1;
     press_key(SDLK_DOWN);
     EXPECT_EQ(0, input_menu(&menu_position));
     EXPECT_EQ(5, menu_position);
@@ -217,7 +217,7 @@ TEST_F(InputTest, OnTheDesktopAQuitEventInAnyReaderEndsTheGameAsExitGameDoes)
 
 TEST_F(InputTest, OnTheConsoleAQuitEventIsDroppedAndTheReaderGoesOn)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     for (const auto& c : quit_cases) {
         new_game();
         cursor_x = cursor_y = 1;

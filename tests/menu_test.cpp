@@ -518,7 +518,7 @@ TEST_F(ConfigTest, AVideoModeThatCannotBeSetSwitchesBackAndTheMenuGoesOn)
 
 TEST_F(ConfigTest, OnTheConsoleTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
     const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3", "Multiplayer"};
     const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png", "multiplayer.png"};
@@ -583,7 +583,7 @@ TEST_F(ConfigTest, OnTheDesktopTheModeGoesRoundTheFiveLevelsAndTwoPlayers)
 // The console's question: the desktop keeps the game instead (resume_test.cpp).
 TEST_F(MenuTest, OnTheConsoleExitAsksFirstWhenAComputerGameHasChanged)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     computer_level = 2;
     new_game();
     start_history();
@@ -654,7 +654,7 @@ TEST_F(MenuTest, OnTheConsoleExitAsksFirstWhenAComputerGameHasChanged)
         EXPECT_EXIT(
             {
                 freopen(log_path.c_str(), "w", stdout);
-                keyboard_on = c.keyboard;
+                desktop_build = c.keyboard;
                 computer_level = c.level;
                 c.before();
                 menu_position = 6;

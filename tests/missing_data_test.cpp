@@ -270,7 +270,7 @@ TEST_F(MissingDataTest, OnTheDesktopStartUpWithoutItsPictureDirectorySaysWhyAndE
 
 TEST_F(MissingDataTest, OnTheConsoleStartUpWithoutItsPictureDirectoryGoesOnInTheStartDirectory)
 {
-    keyboard_on = 0;
+    desktop_build = 0;
     std::filesystem::remove_all(start_directory + "/img/320x240");
     ASSERT_EQ(0, chdir(start_directory.c_str()));
     screen_width = 0;

@@ -41,7 +41,7 @@ protected:
     int start_again(std::string* error = nullptr)
     {
         forget_everything();
-        keyboard_on = 1;
+        desktop_build = 1;
         computer_level = 2; // the switch's level
         screen_width = 0;   // no argument: the small layout
         return_to_start_directory();
@@ -334,7 +334,7 @@ TEST_F(ResumeTest, LeavingKeepsOnlyAGameThatWouldBeLostAndRemovesAStaleFile)
     // Without the switch, and on the console's buttons, nothing is written or read.
     for (int keyboard : {1, 0}) {
         EXPECT_EQ(0, start_again());
-        keyboard_on = keyboard;
+        desktop_build = keyboard;
         computer_level = keyboard ? 0 : 2;
         white_steps();
         EXPECT_EQ(1, leave());
