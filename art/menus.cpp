@@ -119,7 +119,8 @@ static const char* const config_labels[4] = {"Mode", "Screen", "Fullscreen", "Ba
 static const char* const config_values[3][2] = {
     {"Singleplayer", "Multiplayer"}, {"320x240", "800x600"}, {"On", "Off"}};
 // In a computer game the mode row shows the computer's level in place of "Singleplayer".
-static const char* const level_values[3] = {"Level 1", "Level 2", "Level 3"};
+static const char* const level_values[5] = {"Level 1", "Level 2", "Level 3", "Level 4",
+                                           "Level 5"};
 
 // What the rows mean, centred between the last row and the way back.
 static void config_notes(cairo_t* cr, const Layout& L, double y0, double y1)
@@ -269,5 +270,7 @@ const std::vector<Picture> menu_pictures = {
     {"level_1.png", [](const Layout& L) { return value_word(L, 0, level_values[0]); }},
     {"level_2.png", [](const Layout& L) { return value_word(L, 0, level_values[1]); }},
     {"level_3.png", [](const Layout& L) { return value_word(L, 0, level_values[2]); }},
+    {"level_4.png", [](const Layout& L) { return value_word(L, 0, level_values[3]); }},
+    {"level_5.png", [](const Layout& L) { return value_word(L, 0, level_values[4]); }},
     {"exit_confirm.png", exit_question},
 };

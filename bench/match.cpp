@@ -3,7 +3,7 @@
 // and how often its move gives away a man, by a deep material search. Prints one table a part.
 //
 //   korvan_match [--quick] [--games N] [--seed S] [--part NAME]... [--positions N]
-//                [--print-blunders] [--verbose] [--level L]... [--depth D]...
+//                [--print-blunders] [--verbose] [--level L]... [--depth D]... [--endings FILE]
 //
 //   --quick        one opening a pairing, games drawn after 40 plies, level 3 only against
 //                  level 1, the reference player at depths 2 and 4 only, three positions for
@@ -16,13 +16,19 @@
 //   --positions N  positions for the blunder count (300 unless given)
 //   --print-blunders  each blunder's position, black to move, as the computer's tests list units
 //   --verbose      one line a game on standard error: result, why, and the units left
-//   --level L, --depth D   only these levels and reference depths in the reference table
-//                  (each may be given more than once)
+//   --level L, --depth D   only these levels (1 to 5) and reference depths (2 to 10) in the
+//                  reference table (each may be given more than once); levels 1 to 3 and depths
+//                  2, 4, 6 and 8 unless given
+//   --endings FILE the endings' tables that levels 4 and 5 read (korvan_endings writes them);
+//                  without it they play without
+//   --first N      leaves out the first N openings, so that a long match can be shared between
+//                  processes
 //
 // An opening is 2 to 6 random plies from the new-game board that leave the material even; no
 // two openings are the same position. A side with no unit or no move loses; a game is drawn
 // after 150 plies, or after 40 plies without a capture. A win scores 1, a draw 1/2.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "endings.h"
 #include "engine.h"
 #include "positions.h"
 #include "search.h"
@@ -290,6 +297,7 @@ int greedy_value(const Engine_position& position, Engine_move move)
 
 struct Counts {
     long nodes = 0, work = 0, moves = 0;
+    double seconds = 0, most_seconds = 0;
 };
 
 Engine_move choose(const Player& player, const Engine_position& position, const Engine_move* moves,
@@ -316,10 +324,15 @@ Engine_move choose(const Player& player, const Engine_position& position, const 
     if (player.kind == reference)
         return referee.choose(position, player.level);
     Search_result result;
+    auto start = std::chrono::steady_clock::now();
     search(&result, &position, level_settings(player.level));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (counts) {
         counts->nodes += result.nodes;
         counts->moves++;
+        counts->seconds += seconds;
+        counts->most_seconds = std::max(counts->most_seconds, seconds);
     }
     return result.move;
 }
@@ -593,38 +606,52 @@ void movers_and_levels(const char* part, const std::vector<Opening>& openings, u
 void against_reference(const std::vector<Opening>& openings, unsigned seed, bool blunders,
                        int positions, bool print_blunders)
 {
-    const int depths[4] = {2, 4, 6, 8};
-    // The targets: level 2 against depth 6, level 3 against depth 8.
+    std::vector<int> depths = {2, 4, 6, 8}, levels = {1, 2, 3};
+    if (!only_depths.empty())
+        depths.assign(only_depths.begin(), only_depths.end());
+    if (!only_levels.empty())
+        levels.assign(only_levels.begin(), only_levels.end());
+    // The targets: level 2 against depth 6, level 3 against depth 8, the desktop's levels 4 and
+    // 5 against depth 10, and these two lose no game.
     auto target = [](int level, int depth) {
-        return level == 2 && depth == 6 ? 60 : level == 3 && depth == 8 ? 75 : 0;
+        return level == 2 && depth == 6    ? 60
+               : level == 3 && depth == 8  ? 75
+               : level == 4 && depth == 10 ? 85
+               : level == 5 && depth == 10 ? 92
+                                           : 0;
     };
-    printf("| level | vs depth 2 | vs depth 4 | vs depth 6 | vs depth 8 | nodes a move |\n");
-    printf("| --- | --- | --- | --- | --- | --- |\n");
+    printf("| level |");
+    for (int depth : depths)
+        printf(" vs depth %d |", depth);
+    printf(" positions a move | seconds a move, mean / most |\n|");
+    for (size_t i = 0; i < depths.size() + 3; i++)
+        printf(" --- |");
+    printf("\n");
     std::vector<std::string> verdicts;
-    std::vector<Sample> samples[4];
-    for (int level = 1; level <= 3; level++) {
-        if (!only_levels.empty() && !only_levels.count(level))
-            continue;
+    std::vector<Sample> samples[6];
+    for (int level : levels) {
         printf("| level %d |", level);
         Counts counts;
         for (int depth : depths) {
-            if (!only_depths.empty() && !only_depths.count(depth)) {
-                printf(" — |");
-                continue;
-            }
             Result result = play_pairing({computer, level}, {reference, depth}, openings, seed,
                                          &samples[level]);
             counts.nodes += result.counts.nodes, counts.moves += result.counts.moves;
+            counts.seconds += result.counts.seconds;
+            counts.most_seconds = std::max(counts.most_seconds, result.counts.most_seconds);
             printf(" %s (%d–%d–%d) |", percent(result.score()).c_str(), result.won, result.drawn,
                    result.lost);
             fflush(stdout);
-            if (int wanted = target(level, depth))
+            if (int wanted = target(level, depth)) {
+                bool met = result.score() >= wanted && (level < 4 || result.lost == 0);
                 verdicts.push_back("level " + std::to_string(level) + " against depth " +
                                    std::to_string(depth) + ": " + percent(result.score()) +
-                                   ", target ≥ " + std::to_string(wanted) + " %: " +
-                                   (result.score() >= wanted ? "met" : "MISSED"));
+                                   ", target ≥ " + std::to_string(wanted) + " %" +
+                                   (level >= 4 ? " and no game lost" : "") + ": " +
+                                   (met ? "met" : "MISSED"));
+            }
         }
-        printf(" %ld |\n", counts.moves ? counts.nodes / counts.moves : 0);
+        printf(" %ld | %.3f / %.3f s |\n", counts.moves ? counts.nodes / counts.moves : 0,
+               counts.moves ? counts.seconds / counts.moves : 0.0, counts.most_seconds);
     }
     printf("\nEach cell: the score, then won–drawn–lost, of %zu games.\n", openings.size() * 2);
     for (const std::string& verdict : verdicts)
@@ -633,9 +660,7 @@ void against_reference(const std::vector<Opening>& openings, unsigned seed, bool
         return;
     printf("\n| level | positions | blunders | rate | target | verdict |\n");
     printf("| --- | --- | --- | --- | --- | --- |\n");
-    for (int level = 1; level <= 3; level++) {
-        if (!only_levels.empty() && !only_levels.count(level))
-            continue;
+    for (int level : levels) {
         Blunders counted = count_blunders(level, samples[level], positions, print_blunders);
         double rate = counted.positions ? 100.0 * counted.blunders / counted.positions : 0;
         printf("| level %d | %d | %d | %s | %s | %s |\n", level, counted.positions,
@@ -649,7 +674,7 @@ void against_reference(const std::vector<Opening>& openings, unsigned seed, bool
 
 int main(int argc, char** argv)
 {
-    int games = 100, positions = 300;
+    int games = 100, positions = 300, first = 0;
     unsigned seed = 1;
     bool print_blunders = false;
     std::set<std::string> parts;
@@ -677,10 +702,19 @@ int main(int argc, char** argv)
             only_levels.insert(atoi(argv[++i]));
         else if (!strcmp(argv[i], "--depth") && i + 1 < argc)
             only_depths.insert(atoi(argv[++i]));
+        else if (!strcmp(argv[i], "--first") && i + 1 < argc)
+            first = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--endings") && i + 1 < argc) {
+            if (!endings_open(argv[++i])) {
+                fprintf(stderr, "korvan_match: no endings' tables in %s\n", argv[i]);
+                return 2;
+            }
+        }
         else {
             fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S] [--part "
                             "movers|reference|levels|blunders]... [--positions N] "
-                            "[--print-blunders] [--verbose] [--level L]... [--depth D]...\n");
+                            "[--print-blunders] [--verbose] [--level L]... [--depth D]... "
+                            "[--endings FILE] [--first N]\n");
             return 2;
         }
     }
@@ -689,9 +723,15 @@ int main(int argc, char** argv)
             fprintf(stderr, "korvan_match: no part named %s\n", part.c_str());
             return 2;
         }
+    for (int level : only_levels)
+        if (level < 1 || level > 5) {
+            fprintf(stderr, "korvan_match: no level %d\n", level);
+            return 2;
+        }
     if (parts.empty())
         parts = {"movers", "reference", "levels", "blunders"};
     std::vector<Opening> openings = openings_of(seed, games);
+    openings.erase(openings.begin(), openings.begin() + std::min(std::max(first, 0), games));
     const char* separator = "";
     if (quick) {
         printf("A quick run: too few and too short games for its verdicts to mean anything.\n\n");

@@ -12,10 +12,21 @@ int has_move(int side)
     return can_move(&position);
 }
 
+// What the program readies before a search at a level (the desktop's endings' tables); nothing
+// until it says.
+static void (*before_search)(int level);
+
+void set_before_search(void (*ready)(int level))
+{
+    before_search = ready;
+}
+
 int computer_move(int side, int level, Computer_move* move)
 {
     Engine_position position;
     set_position(&position, field, side);
+    if (before_search)
+        before_search(level);
     Search_result result;
     search(&result, &position, level_settings(level));
     if (!result.found)

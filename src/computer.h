@@ -11,5 +11,9 @@ struct Computer_move {
 // level: 1 with its squares in *move, 0 when the side has none.
 int computer_move(int side, int level, Computer_move* move);
 
+// The program's call before each search at a level, white's hint and the computer's own move
+// alike: the desktop readies its endings' tables there.
+void set_before_search(void (*ready)(int level));
+
 // 1 when the side has a unit that can move.
 int has_move(int side);

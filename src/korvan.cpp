@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "computer.h"
+#include "ending_tables.h"
 #include "game.h"
 #include "game_in_play.h"
 #include "input.h"
@@ -89,6 +91,10 @@ void open_chosen_layout()
 void start_up(int argument_count)
 {
     // A wrong value of either switch ends the program before any window opens.
+    // Levels 4 and 5 think longer than the console could, with the endings' tables beside the
+    // save; its three stay as they are.
+    offer_levels_up_to(desktop_build ? 5 : 3);
+    set_before_search(ready_ending_tables);
     read_computer_switch();
     read_players_switch();
     // One argument, whatever it says, starts the large layout.

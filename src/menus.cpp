@@ -180,14 +180,15 @@ static const char* resolution_picture()
     return screen_width == 320 ? "320x240.png" : NULL;
 }
 
-// In a computer game the mode goes round the three levels and two players; otherwise between
+// In a computer game the mode goes round the levels offered and two players; otherwise between
 // one and two players.
 static const char* mode_picture()
 {
-    static const char* const level_pictures[] = {"level_1.png", "level_2.png", "level_3.png"};
+    static const char* const level_pictures[] = {"level_1.png", "level_2.png", "level_3.png",
+                                                 "level_4.png", "level_5.png"};
     if (mode != 1)
         return "multiplayer.png";
-    if (computer_level >= 1 && computer_level <= 3)
+    if (computer_level >= 1 && computer_level <= 5)
         return level_pictures[computer_level - 1];
     return "singleplayer.png";
 }

@@ -18,6 +18,7 @@
 #include "menus.h"
 #include "platform.h"
 #include "save.h"
+#include "settings.h"
 #include "window.h"
 
 const char* const kept_game_name = "korvan.resume";
@@ -285,7 +286,8 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
                                                 &kept->cursor_y) &&
         take_square(at, end, "chosen", 0, &kept->unit_x, &kept->unit_y) &&
         take_one(at, end, "winner", 0, 2, &kept->winner) && take_marks(at, end, kept->marks) &&
-        take_one(at, end, "level", 1, 3, &kept->level) && take_one(at, end, "mode", 1, 2, &kept->mode) &&
+        take_one(at, end, "level", 1, most_computer_level(), &kept->level) &&
+        take_one(at, end, "mode", 1, 2, &kept->mode) &&
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
         take_line(at, end, "window", 2, no_lowest, window_highest, window) &&

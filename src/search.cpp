@@ -9,6 +9,15 @@
 #include "evaluate.h"
 #include "tt.h"
 
+// The desktop's builds read the endings' tables; the console's have none, and its search is
+// the same instruction for instruction without them.
+#ifndef KORVAN_ENDINGS
+#define KORVAN_ENDINGS 0
+#endif
+#if KORVAN_ENDINGS
+#include "endings.h"
+#endif
+
 enum { MOST_PLIES = 64, MOST_QUIESCE_PLIES = 6, INFINITE_SCORE = ENGINE_WIN + 1 };
 
 // The work a position costs besides its moves: its evaluation, the table, making the move to it;
@@ -31,11 +40,22 @@ enum {
 
 enum { ASPIRATION_WINDOW = 25 };
 
+// A position the endings' tables hold is worth this much less the plies to its end, counted
+// from the search's root: below the search's own wins and losses, far above any evaluation.
+enum { ENDING_WIN = ENGINE_WIN - 200, ENDING_PROBE_WORK = 16 };
+
+// Scores this near a win or a loss are kept in the table as the plies from the position.
+enum { WIN_BAND = ENGINE_WIN - ENDING_WIN + 512 };
+
 // What a quiet position may gain beyond the units a capture takes (50 points a gain's unit).
 enum { DELTA_MARGIN = 150 };
 
 static long nodes, node_limit, work, work_limit;
 static int stopped;
+#if KORVAN_ENDINGS
+// The most units of a position the search reads from the endings' tables; 0 for none.
+static int ending_units;
+#endif
 static Engine_move move_lists[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
 static int move_keys[MOST_PLIES + MOST_QUIESCE_PLIES + 1][ENGINE_MOST_MOVES];
 static Engine_move killers[MOST_PLIES][2];
@@ -47,9 +67,12 @@ static int history[2][ENGINE_SQUARES][ENGINE_SQUARES];
 // boards found (bench/engine_cost.cpp counts them). Level 2 could spend more within its budget,
 // but then it draws most games against level 3: at this work level 3 beats it clearly, and it
 // answers in a fraction of a second on the console. Their positions are bounded by their work.
+// Levels 4 and 5 are the desktop's: 60,000,000 and 240,000,000 units, some half a second and
+// two seconds a move on a desktop of today, and never offered on the console.
 Search_settings level_settings(int level)
 {
     Search_settings settings;
+    settings.endings = level >= 4;
     switch (level) {
     case 1:
         settings.depth = 2, settings.nodes = 1000, settings.work = 250000, settings.table_bits = 10;
@@ -57,6 +80,14 @@ Search_settings level_settings(int level)
     case 2:
         settings.depth = MOST_PLIES, settings.nodes = 400000, settings.work = 400000,
         settings.table_bits = 15;
+        break;
+    case 4:
+        settings.depth = MOST_PLIES, settings.nodes = 60000000, settings.work = 60000000,
+        settings.table_bits = TT_MOST_BITS;
+        break;
+    case 5:
+        settings.depth = MOST_PLIES, settings.nodes = 240000000, settings.work = 240000000,
+        settings.table_bits = TT_MOST_BITS;
         break;
     default:
         settings.depth = MOST_PLIES, settings.nodes = 4000000, settings.work = 4000000,
@@ -143,23 +174,55 @@ static void reward(const Engine_position* position, Engine_move move, int depth,
 // A won or lost score is kept in the table as the plies from the position it was stored for.
 static int to_table(int score, int ply)
 {
-    return score > ENGINE_WIN - 2 * MOST_PLIES ? score + ply
-           : score < -ENGINE_WIN + 2 * MOST_PLIES ? score - ply
-                                                  : score;
+    return score > ENGINE_WIN - WIN_BAND ? score + ply
+           : score < -ENGINE_WIN + WIN_BAND ? score - ply
+                                            : score;
 }
 
 static int from_table(int score, int ply)
 {
-    return score > ENGINE_WIN - 2 * MOST_PLIES ? score - ply
-           : score < -ENGINE_WIN + 2 * MOST_PLIES ? score + ply
-                                                  : score;
+    return score > ENGINE_WIN - WIN_BAND ? score - ply
+           : score < -ENGINE_WIN + WIN_BAND ? score + ply
+                                            : score;
 }
+
+#if KORVAN_ENDINGS
+// The score of an ending the tables hold, with its value.
+static int ending_score(int value, int ply)
+{
+    if (endings_won(value))
+        return ENDING_WIN - ply - endings_plies(value);
+    if (endings_lost(value))
+        return -ENDING_WIN + ply + endings_plies(value);
+    return 0;
+}
+
+// 1 with the position's score in *score when the tables hold it.
+static int ending_found(const Engine_position* position, int ply, int* score)
+{
+    if (position->men_count[0] + position->kings_count[0] + position->men_count[1] +
+            position->kings_count[1] >
+        ending_units)
+        return 0;
+    int value;
+    work += ENDING_PROBE_WORK;
+    if (!endings_value(position, &value))
+        return 0;
+    *score = ending_score(value, ply);
+    return 1;
+}
+#endif
 
 // Captures and crownings only, until none is left or the side to move would rather stand.
 static int quiesce(const Engine_position* position, int alpha, int beta, int ply, int quiesce_ply)
 {
     if (!counted_node())
         return 0;
+#if KORVAN_ENDINGS
+    int ending;
+    if (ending_units && ending_found(position, ply, &ending))
+        return ending;
+#endif
     int standing = evaluate(position);
     work += (position->kings[0] ? KING_ROOM_WORK : 0) + (position->kings[1] ? KING_ROOM_WORK : 0);
     if (standing == -ENGINE_WIN)
@@ -208,6 +271,11 @@ static int principal_variation(const Engine_position* position, int depth, int a
     int side = position->colour;
     if (position->men_count[side] + position->kings_count[side] == 0)
         return -ENGINE_WIN + ply;
+#if KORVAN_ENDINGS
+    int ending;
+    if (ending_units && ending_found(position, ply, &ending))
+        return ending;
+#endif
     int principal = beta - alpha > 1;
     Tt_found found;
     int table_from = -1, table_to = -1;
@@ -353,6 +421,35 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     work += count * count / 2;
     result->found = 1;
     result->move = root_moves[0];
+#if KORVAN_ENDINGS
+    ending_units = settings.endings ? endings_units() : 0;
+    // An ending the tables hold is played from them: a win by the shortest way, a loss held as
+    // long as it can be, a draw kept.
+    int ending;
+    if (ending_units && ending_found(position, 0, &ending)) {
+        int best = -INFINITE_SCORE;
+        for (int i = 0; i < count; i++) {
+            Engine_position next = *position;
+            make_move(&next, root_moves[i]);
+            int side = next.colour, score;
+            if (next.men_count[side] + next.kings_count[side] == 0)
+                score = ENGINE_WIN - 1;
+            else if (ending_found(&next, 1, &score))
+                score = -score;
+            else
+                continue;
+            if (score > best) {
+                best = score;
+                result->move = root_moves[i];
+            }
+        }
+        result->score = best;
+        result->depth = 1;
+        result->nodes = nodes;
+        result->work = work;
+        return;
+    }
+#endif
     // The only move needs no thought.
     if (count == 1) {
         result->nodes = nodes;

@@ -8,12 +8,14 @@
 // stand for a bounded number of instructions (a position visited, a move listed or looked at, a
 // square a king looked along), so that the budget holds on any board, full of kings or not.
 // Never time, so that the same position and settings always give the same move, on any machine.
-// table_bits sizes the transposition table (2 to that power entries of 8 bytes).
+// table_bits sizes the transposition table (2 to that power entries of 8 bytes); endings 1 has
+// the search read the endings' tables, where a desktop build has them at hand (endings.h).
 struct Search_settings {
     int depth;
     long nodes;
     long work;
     int table_bits;
+    int endings;
 };
 
 // Its answer: found 0 when the side to move has no move; the score is the side to move's, the
@@ -27,7 +29,8 @@ struct Search_result {
     long work;
 };
 
-// The settings of the computer's levels 1 (quick) to 3 (strongest).
+// The settings of the computer's levels 1 (quick) to 3 (the console's strongest), and the
+// desktop's 4 and 5.
 Search_settings level_settings(int level);
 
 // The best move for the side to move, white or black. Nothing of one search is kept for the

@@ -9,6 +9,19 @@ int mode;
 int computer_level;
 int starting_mode = 1;
 
+// The console's three levels until start-up offers a desktop's five.
+static int strongest_level = 3;
+
+void offer_levels_up_to(int level)
+{
+    strongest_level = level;
+}
+
+int most_computer_level()
+{
+    return strongest_level;
+}
+
 void set_mode(int value)
 {
     mode = value;
@@ -28,7 +41,7 @@ void next_mode()
     if (mode != 1) {
         mode = 1;
         computer_level = 1;
-    } else if (computer_level < 3) {
+    } else if (computer_level < most_computer_level()) {
         computer_level++;
     } else {
         mode = 2;
@@ -40,13 +53,14 @@ void forget_settings()
     mode = 0;
     computer_level = 0;
     starting_mode = 1;
+    strongest_level = 3;
 }
 
 int computer_level_of(const char* value)
 {
     if (!value || !value[0] || !strcmp(value, "0"))
         return 0;
-    if (!strcmp(value, "1") || !strcmp(value, "2") || !strcmp(value, "3"))
+    if (value[0] >= '1' && value[0] - '0' <= most_computer_level() && !value[1])
         return value[0] - '0';
     return -1;
 }
@@ -120,8 +134,11 @@ void read_computer_switch()
     computer_level = computer_level_of(value);
     if (computer_level < 0)
         refuse_switch("KORVAN_COMPUTER",
-                      "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, 1 "
-                      "quick to 3 strongest)",
+                      most_computer_level() > 3
+                          ? "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, "
+                            "1 quick to 3 strongest), or 4 or 5 (stronger still, and slower)"
+                          : "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, "
+                            "1 quick to 3 strongest)",
                       value);
 }
 

@@ -6,17 +6,23 @@ extern int mode;
 void set_mode(int value);
 
 // The computer's level: 0 when the switch KORVAN_COMPUTER is off; otherwise 1 (quick) to 3
-// (strongest), from the switch and then from the configuration menu.
+// (the console's strongest), or on the desktop 4 and 5 (stronger, and slower), from the switch
+// and then from the configuration menu.
 extern int computer_level;
 // A kept game's level, put back as it was.
 void set_computer_level(int level);
 
+// The strongest level this game offers: 3 on the console; start-up offers 5 on a desktop build,
+// whose levels 4 and 5 think longer than a console could.
+int most_computer_level();
+void offer_levels_up_to(int level);
+
 // The configuration menu's mode entry: between one and two players; in a computer game round
-// the three levels and two players. A new level counts from the computer's next turn.
+// the levels offered and two players. A new level counts from the computer's next turn.
 void next_mode();
 
-// The level a value of the switch names: unset, empty and "0" are 0; "1", "2" and "3" their
-// level; -1 for any other value.
+// The level a value of the switch names: unset, empty and "0" are 0; "1" up to the strongest
+// level offered their level; -1 for any other value.
 int computer_level_of(const char* value);
 
 // The value as one line of text in double quotes: a quote and a backslash after a backslash, and

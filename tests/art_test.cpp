@@ -217,7 +217,8 @@ TEST(ArtTest, AComputerGamesPicturesFitTheirPlaces)
         // The levels share the mode row's size with its other values.
         Picture single = load(layout.dir, "singleplayer.png");
         if (single)
-            for (const char* name : {"level_1.png", "level_2.png", "level_3.png"})
+            for (const char* name :
+                 {"level_1.png", "level_2.png", "level_3.png", "level_4.png", "level_5.png"})
                 expect_size(layout.dir, name, single->w, single->h);
     }
 }

@@ -392,10 +392,10 @@ TEST_F(ComputerGameTest, ANewLevelCountsFromTheComputersNextTurn)
 
     for (int level : {1, 2}) {
         std::memcpy(field, board, sizeof board);
-        computer_level = level == 1 ? 3 : 1;
+        computer_level = level == 1 ? 5 : 1;
         mode = 1;
-        // The configuration menu's game-mode entry, once: level 3 goes to two players and back
-        // to level 1, level 1 to level 2.
+        // The configuration menu's game-mode entry, once: level 5 (the desktop's last) goes to
+        // two players and back to level 1, level 1 to level 2.
         std::vector<std::vector<int>> presses = {{START}};
         if (level == 1)
             presses.push_back({START});

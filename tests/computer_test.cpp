@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "computer.h"
+#include "ending_tables.h"
+#include "endings.h"
 #include "engine.h"
 #include "game.h"
 #include "korvan.h"
@@ -60,6 +62,45 @@ const std::vector<Unit> free_capture = {
     {5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {8, 1, WHITE_MAN}, {1, 8, BLACK_MAN}};
 
 } // namespace
+
+TEST_F(ComputerTest, LevelsFourAndFivePlayAnEndingFromTheTablesBesideTheSave)
+{
+    // Tables of up to three units where the game keeps them, beside the save (the game solves
+    // all five itself the first time they are missing: more than a test should spend), readied
+    // before each search as start-up has it.
+    set_before_search(ready_ending_tables);
+    ASSERT_TRUE(endings_build(3));
+    ASSERT_TRUE(endings_save((start_directory + "/" + ending_tables_name).c_str()));
+    endings_close();
+    // Black's two kings against a man: won.
+    const std::vector<Unit> units = {{2, 3, WHITE_MAN}, {1, 8, BLACK_KING}, {8, 1, BLACK_KING}};
+    Engine_position position;
+    computer_turn_on(units, 3);
+    set_position(&position, field, 2);
+    int value;
+    ASSERT_TRUE([&] {
+        endings_build(3);
+        int found = endings_value(&position, &value);
+        endings_close();
+        return found;
+    }());
+    ASSERT_TRUE(endings_won(value));
+    std::string log = log_of([] { play_turn(); });
+    EXPECT_EQ(0, endings_units()) << "level 3 reads no tables";
+    for (int level = 4; level <= 5; level++) {
+        computer_turn_on(units, level);
+        log = log_of([] { play_turn(); });
+        EXPECT_EQ(0u, log.find("Computer: endings of up to 3 units read\nComputer: ["))
+            << log;
+        // Its move shortens the win by a ply: white's position is lost one ply sooner.
+        set_position(&position, field, 1);
+        int after;
+        ASSERT_TRUE(endings_value(&position, &after));
+        EXPECT_TRUE(endings_lost(after));
+        EXPECT_EQ(endings_plies(value) - 1, endings_plies(after)) << "level " << level;
+        endings_close();
+    }
+}
 
 TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
 {
@@ -273,10 +314,18 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     const struct {
         const char* value;
         int level;
-    } cases[] = {{nullptr, 0}, {"", 0},    {"0", 0},  {"1", 1},  {"2", 2},   {"3", 3},
-                 {"4", -1},    {"01", -1}, {"1 ", -1}, {" 1", -1}, {"-1", -1}, {"two", -1}};
-    for (const auto& c : cases)
+        int console_level;
+    } cases[] = {{nullptr, 0, 0}, {"", 0, 0},     {"0", 0, 0},     {"1", 1, 1},   {"2", 2, 2},
+                 {"3", 3, 3},     {"4", 4, -1},   {"5", 5, -1},    {"6", -1, -1}, {"9", -1, -1},
+                 {"01", -1, -1},  {"1 ", -1, -1}, {" 1", -1, -1},  {"-1", -1, -1}, {"45", -1, -1},
+                 {"two", -1, -1}};
+    // Levels 4 and 5 are the desktop's: the console takes 1 to 3 only.
+    for (const auto& c : cases) {
         EXPECT_EQ(c.level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
+        offer_levels_up_to(3);
+        EXPECT_EQ(c.console_level, computer_level_of(c.value)) << (c.value ? c.value : "unset");
+        offer_levels_up_to(5);
+    }
 
     const char* saved = getenv("KORVAN_COMPUTER");
     std::string kept = saved ? saved : "";
@@ -287,6 +336,9 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     setenv("KORVAN_COMPUTER", "2", 1);
     read_computer_switch();
     EXPECT_EQ(2, computer_level);
+    setenv("KORVAN_COMPUTER", "5", 1);
+    read_computer_switch();
+    EXPECT_EQ(5, computer_level);
     setenv("KORVAN_COMPUTER", "0", 1);
     read_computer_switch();
     EXPECT_EQ(0, computer_level);
@@ -306,6 +358,18 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 .*"
         "not \"hard\"\n");
     EXPECT_EQ("", file_bytes(log_path));
+    // The desktop names its own two levels too; the console only the three it offers.
+    setenv("KORVAN_COMPUTER", "6", 1);
+    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
+                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
+                "computer's level, 1 quick to 3 strongest\\), or 4 or 5 \\(stronger still, and "
+                "slower\\), not \"6\"\n");
+    desktop_build = 0;
+    setenv("KORVAN_COMPUTER", "4", 1);
+    EXPECT_EXIT(start_up(1), testing::ExitedWithCode(2),
+                "^KORVAN_COMPUTER must be unset, empty or 0 \\(no computer\\), or 1, 2 or 3 \\(the "
+                "computer's level, 1 quick to 3 strongest\\), not \"4\"\n");
+    desktop_build = 1;
     if (saved)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "computer.h"
 #include "game.h"
 #include "korvan.h"
 #include "layout.h"
@@ -90,7 +91,8 @@ static const struct {
     {"mark_step.png", {32, 224, 96}},  {"mark_capture.png", {240, 96, 240}},
     {"white_wins.png", {232, 232, 160}}, {"black_wins.png", {80, 0, 40}},
     {"level_1.png", {40, 80, 160}},    {"level_2.png", {80, 40, 160}},
-    {"level_3.png", {160, 40, 80}},    {"exit_confirm.png", {24, 48, 72}},
+    {"level_3.png", {160, 40, 80}},    {"level_4.png", {40, 160, 80}},
+    {"level_5.png", {80, 160, 40}},    {"exit_confirm.png", {24, 48, 72}},
     // A desktop computer game's buttons for the mouse.
     {"button_take_back.png", {48, 96, 144}}, {"button_hint.png", {144, 96, 48}},
     {"button_menu.png", {96, 144, 48}},
@@ -152,7 +154,7 @@ void write_picture_set(const std::string& start_directory)
         for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",
                                  "singleplayer.png", "multiplayer.png", "320x240.png",
                                  "800x600.png", "on.png", "off.png", "level_1.png", "level_2.png",
-                                 "level_3.png"})
+                                 "level_3.png", "level_4.png", "level_5.png"})
             write_plain_png(dir, name, 24, 10);
         std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         dir + "/font.ttf");
@@ -367,6 +369,8 @@ void Headless::SetUp()
     start_directory = make_start_directory();
     forget_everything(); // nothing left by a test before
     desktop_build = 1;
+    offer_levels_up_to(5);
+    set_before_search(nullptr);
     refused_width = 0;
     toggle_answer = -1;
     on_flip = nullptr;

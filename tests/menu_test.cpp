@@ -510,8 +510,10 @@ TEST_F(ConfigTest, AVideoModeThatCannotBeSetSwitchesBackAndTheMenuGoesOn)
     EXPECT_EQ(board_with_cursor(), board_on_screen());
 }
 
-TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
+TEST_F(ConfigTest, OnTheConsoleTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
 {
+    desktop_build = 0;
+    offer_levels_up_to(3);
     const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
     const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3", "Multiplayer"};
     const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png", "multiplayer.png"};
@@ -536,6 +538,39 @@ TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
         EXPECT_EQ(passes, views.passes()) << "from " << pictures[first];
         EXPECT_EQ(first < 3 ? first + 1 : 3, computer_level);
         EXPECT_EQ(first < 3 ? 1 : 2, mode);
+        EXPECT_TRUE(feeder.done());
+    }
+}
+
+// The desktop offers levels 4 and 5 besides: the mode goes round five levels and two players.
+TEST_F(ConfigTest, OnTheDesktopTheModeGoesRoundTheFiveLevelsAndTwoPlayers)
+{
+    const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
+    const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3",
+                                 "Singleplayer 4", "Singleplayer 5", "Multiplayer"};
+    const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png",
+                                    "level_4.png", "level_5.png", "multiplayer.png"};
+    // From each level the game may have started with, and from two players after level 5.
+    for (int first = 0; first < 6; first++) {
+        computer_level = first < 5 ? first + 1 : 5;
+        mode = first < 5 ? 1 : 2;
+        menu_position = 5;
+        Button_feeder feeder({{S}, {S}, {S}, {S}, {S}, {S}, {U, S}});
+        Menu_views views;
+        std::string log;
+        std::vector<std::string> passes;
+        for (int step = 0; step <= 6; step++) {
+            int value = (first + step) % 6;
+            passes.push_back(std::string("config 320: arrow 1, ") + pictures[value] +
+                             " 320x240.png off.png");
+            if (step > 0)
+                log += std::string("Conf: Switch Mode to ") + words[value] + "\n";
+        }
+        passes.push_back("menu 320: alone");
+        EXPECT_EQ(log + "Conf: Exit\n", log_of(config)) << "from " << pictures[first];
+        EXPECT_EQ(passes, views.passes()) << "from " << pictures[first];
+        EXPECT_EQ(first < 5 ? first + 1 : 5, computer_level);
+        EXPECT_EQ(first < 5 ? 1 : 2, mode);
         EXPECT_TRUE(feeder.done());
     }
 }

@@ -49,6 +49,7 @@ protected:
     {
         forget_everything();
         desktop_build = 1;
+        offer_levels_up_to(5); // as a desktop's start-up does
         computer_level = 2; // the switch's level
         screen_width = 0;   // no argument: the small layout
         return_to_start_directory();
@@ -232,7 +233,7 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
         {"a mark of the chosen unit's kind", with("marks 00", "marks 03"), "damaged"},
         {"a row of marks short", with("00000000\nlevel", "0000000\nlevel"), "damaged"},
         {"level 0", with("level 3", "level 0"), "damaged"},
-        {"level 4", with("level 3", "level 4"), "damaged"},
+        {"level 6", with("level 3", "level 6"), "damaged"},
         {"level with a leading zero", with("level 3", "level 03"), "damaged"},
         {"mode 3", with("mode 1", "mode 3"), "damaged"},
         {"a layout of 640", with("layout 800", "layout 640"), "damaged"},
@@ -284,6 +285,11 @@ TEST_F(ResumeTest, ADamagedKeptFileIsSetAsideWholeWithOneLineAndTheStartGoesOnFr
     EXPECT_EQ("", error);
     EXPECT_EQ(3, computer_level);
     EXPECT_EQ(800, screen_width);
+    // And a game kept at the desktop's strongest level comes back at it.
+    write_file(kept_path, with("level 3", "level 5"));
+    EXPECT_EQ(1, start_again(&error));
+    EXPECT_EQ("", error);
+    EXPECT_EQ(5, computer_level);
 }
 
 // What a kept file's name may hold besides a plain kept game, as a table: what stands there,

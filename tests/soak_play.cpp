@@ -445,10 +445,10 @@ std::vector<Press> Soak::config_batch()
                                      (expected_mode == 2 ? "Multiplayer" : "Singleplayer"));
             break;
         }
-        // A computer game goes round level 1, 2, 3 and two players.
+        // A computer game goes round the levels (1 to 5 on the desktop) and two players.
         if (expected_mode == 2)
             expected_mode = 1, expected_level = 1;
-        else if (expected_level < 3)
+        else if (expected_level < most_computer_level())
             expected_level++;
         else
             expected_mode = 2;

@@ -25,6 +25,16 @@
 #include "save.h"
 #include "settings.h"
 #include "menus.h"
+#include "search.h"
+
+// The desktop's levels 4 and 5 with level 3's budget and no endings' tables (the soak's link
+// wraps both): the soak checks the rules at every level, not the strength.
+extern "C" Search_settings __real__Z14level_settingsi(int level);
+extern "C" Search_settings __wrap__Z14level_settingsi(int level)
+{
+    return __real__Z14level_settingsi(level > 3 ? 3 : level);
+}
+extern "C" void __wrap__Z19ready_ending_tablesi(int) {}
 
 namespace soak {
 
