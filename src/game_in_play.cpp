@@ -10,8 +10,9 @@
 #include "game.h"
 #include "history.h"
 #include "marks.h"
-#include "settings.h"
 
+int mode;
+int computer_level;
 int winner;
 static int new_game_offered;
 // 1 while a unit chosen by a press of the pointer follows it to its target.
@@ -19,11 +20,39 @@ static int dragging;
 
 void forget_game_in_play()
 {
+    mode = 0;
+    computer_level = 0;
     winner = 0;
     new_game_offered = 0;
     dragging = 0;
     forget_marks();
     start_history();
+}
+
+void set_mode(int value)
+{
+    mode = value;
+}
+
+void set_computer_level(int level)
+{
+    computer_level = level;
+}
+
+void next_mode()
+{
+    if (computer_level == 0) {
+        mode = mode == 1 ? 2 : 1;
+        return;
+    }
+    if (mode != 1) {
+        mode = 1;
+        computer_level = 1;
+    } else if (computer_level < 3) {
+        computer_level++;
+    } else {
+        mode = 2;
+    }
 }
 
 void game_started()

@@ -91,6 +91,7 @@ void start_up(int argument_count)
     // A wrong value of either switch ends the program before any window opens.
     read_computer_switch();
     read_players_switch();
+    set_computer_level(starting_level);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();

@@ -1,44 +1,17 @@
-// settings.cpp: the mode and the computer's level, and the switch that sets the level.
+// settings.cpp: the switches read at start-up into how a game starts: the computer's level and
+// one or two players.
 #include "settings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-int mode;
-int computer_level;
+int starting_level;
 int starting_mode = 1;
-
-void set_mode(int value)
-{
-    mode = value;
-}
-
-void set_computer_level(int level)
-{
-    computer_level = level;
-}
-
-void next_mode()
-{
-    if (computer_level == 0) {
-        mode = mode == 1 ? 2 : 1;
-        return;
-    }
-    if (mode != 1) {
-        mode = 1;
-        computer_level = 1;
-    } else if (computer_level < 3) {
-        computer_level++;
-    } else {
-        mode = 2;
-    }
-}
 
 void forget_settings()
 {
-    mode = 0;
-    computer_level = 0;
+    starting_level = 0;
     starting_mode = 1;
 }
 
@@ -117,8 +90,8 @@ static void refuse_switch(const char* name, const char* takes, const char* value
 void read_computer_switch()
 {
     const char* value = getenv("KORVAN_COMPUTER");
-    computer_level = computer_level_of(value);
-    if (computer_level < 0)
+    starting_level = computer_level_of(value);
+    if (starting_level < 0)
         refuse_switch("KORVAN_COMPUTER",
                       "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, 1 "
                       "quick to 3 strongest)",

@@ -281,15 +281,15 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     const char* saved = getenv("KORVAN_COMPUTER");
     std::string kept = saved ? saved : "";
     unsetenv("KORVAN_COMPUTER");
-    computer_level = 5;
+    starting_level = 5;
     read_computer_switch();
-    EXPECT_EQ(0, computer_level);
+    EXPECT_EQ(0, starting_level);
     setenv("KORVAN_COMPUTER", "2", 1);
     read_computer_switch();
-    EXPECT_EQ(2, computer_level);
+    EXPECT_EQ(2, starting_level);
     setenv("KORVAN_COMPUTER", "0", 1);
     read_computer_switch();
-    EXPECT_EQ(0, computer_level);
+    EXPECT_EQ(0, starting_level);
 
     // A wrong value ends start-up with status 2 before the start line, naming the variable.
     // (That it is the only line is the real program's test: a sanitizer may add its own here.)
@@ -310,7 +310,7 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else
         unsetenv("KORVAN_COMPUTER");
-    computer_level = 0;
+    starting_level = 0;
 }
 
 // KORVAN_PLAYERS=2 starts two players at the title's START, with or without the computer's

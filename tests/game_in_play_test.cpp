@@ -18,7 +18,6 @@
 #include "game_in_play.h"
 #include "marks.h"
 #include "rules_model.h"
-#include "settings.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ std::string steps_of(const Turn_report& report)
 void start_computer_game(int level)
 {
     forget_game();
-    forget_settings();
     forget_game_in_play();
     new_game();
     set_mode(1);
