@@ -380,6 +380,51 @@ const std::vector<Unit> free_capture = {
 
 } // namespace
 
+TEST(GameInPlay, TheComputersTurnLogsItsMoveCarriesItOutLikeBlackAndHandsOver)
+{
+    for (int level = 1; level <= 3; level++) {
+        computer_turn_on(free_capture, level);
+        Played played = computer_turn();
+        std::string why = "level " + std::to_string(level) + "\n" + board_text();
+        EXPECT_EQ("Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\n", played.log)
+            << why;
+        EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Player 1..."}),
+                  played.list)
+            << why;
+        EXPECT_EQ("00000001\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00300000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "30000000\n",
+                  board_text());
+        EXPECT_EQ(1, player) << why;
+        EXPECT_EQ(7, player_white) << why;
+        EXPECT_EQ(8, player_black) << why;
+        EXPECT_EQ(0, moved_k) << why;
+        EXPECT_EQ(0, beat_k) << why;
+        EXPECT_EQ(0, unit_x) << why;
+        EXPECT_EQ(0, unit_y) << why;
+        EXPECT_EQ(3, moved_x) << why;
+        EXPECT_EQ(4, moved_y) << why;
+        EXPECT_EQ(3, cursor_x) << why;
+        EXPECT_EQ(4, cursor_y) << why;
+    }
+
+    // A king's move shows its own message before the hand-over, and takes all it passes.
+    computer_turn_on({{8, 1, BLACK_KING}, {6, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {1, 4, WHITE_MAN}},
+                     2);
+    Played played = computer_turn();
+    EXPECT_EQ(0u, played.log.find("Computer: [8,1] to [")) << played.log;
+    EXPECT_NE(std::string::npos, played.log.find("Game: Black [8,1] beats White [6,3]!\n"))
+        << played.log;
+    EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Moved unit!", "Player 1..."}),
+              played.list)
+        << board_text();
+}
+
 TEST(GameInPlay, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
 {
     std::mt19937 random(9);
