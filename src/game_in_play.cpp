@@ -10,20 +10,63 @@
 #include "game.h"
 #include "history.h"
 #include "marks.h"
-#include "settings.h"
 
+int mode;
+int computer_level;
 int winner;
 static int new_game_offered;
 // 1 while a unit chosen by a press of the pointer follows it to its target.
 static int dragging;
 
+// The console's three levels until start-up offers a desktop's five.
+static int strongest_level = 3;
+
 void forget_game_in_play()
 {
+    mode = 0;
+    computer_level = 0;
+    strongest_level = 3;
     winner = 0;
     new_game_offered = 0;
     dragging = 0;
     forget_marks();
     start_history();
+}
+
+void set_mode(int value)
+{
+    mode = value;
+}
+
+void set_computer_level(int level)
+{
+    computer_level = level;
+}
+
+void offer_levels_up_to(int level)
+{
+    strongest_level = level;
+}
+
+int most_computer_level()
+{
+    return strongest_level;
+}
+
+void next_mode()
+{
+    if (computer_level == 0) {
+        mode = mode == 1 ? 2 : 1;
+        return;
+    }
+    if (mode != 1) {
+        mode = 1;
+        computer_level = 1;
+    } else if (computer_level < most_computer_level()) {
+        computer_level++;
+    } else {
+        mode = 2;
+    }
 }
 
 void game_started()

@@ -1,6 +1,7 @@
 // game_in_play.h: the game in play: each command taken, white's or the computer's alike, carried
 // out by the rules for the side to move, and answered with one report of what the player sees.
-// It keeps what a game holds beside its board: the winner, the marks, the turns to take back.
+// It keeps what a game holds beside its board: the mode and the level, the winner, the marks,
+// the turns to take back.
 #pragma once
 
 #include "command.h"
@@ -56,6 +57,26 @@ int computer_to_move();
 void start_computer_turn(Turn_report* report);
 void play_computer_turn(Turn_report* report);
 
+// One or two players: 1 single player (black is the computer side), 2 two players; 0 until the
+// title's START sets it.
+extern int mode;
+void set_mode(int value);
+
+// The computer's level: 0 when the switch KORVAN_COMPUTER is off; otherwise 1 (quick) to 3
+// (the console's strongest), or on the desktop 4 and 5 (stronger, and slower), from the switch
+// at start-up and then from the configuration menu.
+extern int computer_level;
+// The level start-up read from the switch, or a kept game's put back as it was.
+void set_computer_level(int level);
+
+// The configuration menu's mode entry: between one and two players; in a computer game round
+// the levels offered and two players. A new level counts from the computer's next turn.
+void next_mode();
+// The strongest level this game offers: 3 on the console; start-up offers 5 on a desktop build,
+// whose levels 4 and 5 think longer than a console could.
+int most_computer_level();
+void offer_levels_up_to(int level);
+
 // The side that won a computer game (1 white, 2 black), named beside the board until New Game,
 // Load or a take-back; 0 while the game goes on.
 extern int winner;
@@ -95,5 +116,6 @@ void game_in_play_of(Game_in_play* game);
 // until it is next started anew, saved or loaded. Nothing is drawn.
 void put_game_in_play(const Game_in_play* game);
 
-// As the process starts: no winner, no marks, nothing to take back, nothing dragged or offered.
+// As the process starts: no mode chosen, no level, no winner, no marks, nothing to take back,
+// nothing dragged or offered.
 void forget_game_in_play();

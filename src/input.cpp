@@ -6,7 +6,7 @@
 #include "controls.h"
 #include "layout.h"
 #include "platform.h"
-#include "settings.h"
+#include "game_in_play.h"
 
 // A press of the pointer that came after a command letter in the same batch waits here to be the
 // next command of its own, where it was; its button is -1 while none waits.

@@ -97,6 +97,7 @@ void start_up(int argument_count)
     set_before_search(ready_ending_tables);
     read_computer_switch();
     read_players_switch();
+    set_computer_level(starting_level);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();

@@ -11,7 +11,6 @@
 #include "output.h"
 #include "platform.h"
 #include "save.h"
-#include "settings.h"
 #include "window.h"
 
 int menu_position;

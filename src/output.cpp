@@ -10,7 +10,7 @@
 #include "marks.h"
 #include "picture.h"
 #include "platform.h"
-#include "settings.h"
+#include "game_in_play.h"
 #include "window.h"
 
 char status_line[128];

@@ -1,59 +1,20 @@
-// settings.cpp: the mode and the computer's level, and the switch that sets the level.
+// settings.cpp: the switches read at start-up into how a game starts: the computer's level and
+// one or two players.
 #include "settings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-int mode;
-int computer_level;
+#include "game_in_play.h"
+
+int starting_level;
 int starting_mode = 1;
-
-// The console's three levels until start-up offers a desktop's five.
-static int strongest_level = 3;
-
-void offer_levels_up_to(int level)
-{
-    strongest_level = level;
-}
-
-int most_computer_level()
-{
-    return strongest_level;
-}
-
-void set_mode(int value)
-{
-    mode = value;
-}
-
-void set_computer_level(int level)
-{
-    computer_level = level;
-}
-
-void next_mode()
-{
-    if (computer_level == 0) {
-        mode = mode == 1 ? 2 : 1;
-        return;
-    }
-    if (mode != 1) {
-        mode = 1;
-        computer_level = 1;
-    } else if (computer_level < most_computer_level()) {
-        computer_level++;
-    } else {
-        mode = 2;
-    }
-}
 
 void forget_settings()
 {
-    mode = 0;
-    computer_level = 0;
+    starting_level = 0;
     starting_mode = 1;
-    strongest_level = 3;
 }
 
 int computer_level_of(const char* value)
@@ -131,8 +92,8 @@ static void refuse_switch(const char* name, const char* takes, const char* value
 void read_computer_switch()
 {
     const char* value = getenv("KORVAN_COMPUTER");
-    computer_level = computer_level_of(value);
-    if (computer_level < 0)
+    starting_level = computer_level_of(value);
+    if (starting_level < 0)
         refuse_switch("KORVAN_COMPUTER",
                       most_computer_level() > 3
                           ? "unset, empty or 0 (no computer), or 1, 2 or 3 (the computer's level, "

@@ -1,25 +1,12 @@
-// settings.h: what the player chose: one or two players, and the computer's level.
+// settings.h: the switches read once at start-up into how a game starts: the computer's level
+// (KORVAN_COMPUTER) and one or two players (KORVAN_PLAYERS). The game in play owns the mode and
+// the level from then on (game_in_play.h).
 #pragma once
 
-// Game mode: 1 single player (black is the computer side), 2 two players.
-extern int mode;
-void set_mode(int value);
-
-// The computer's level: 0 when the switch KORVAN_COMPUTER is off; otherwise 1 (quick) to 3
-// (the console's strongest), or on the desktop 4 and 5 (stronger, and slower), from the switch
-// and then from the configuration menu.
-extern int computer_level;
-// A kept game's level, put back as it was.
-void set_computer_level(int level);
-
-// The strongest level this game offers: 3 on the console; start-up offers 5 on a desktop build,
-// whose levels 4 and 5 think longer than a console could.
-int most_computer_level();
-void offer_levels_up_to(int level);
-
-// The configuration menu's mode entry: between one and two players; in a computer game round
-// the levels offered and two players. A new level counts from the computer's next turn.
-void next_mode();
+// The level start-up hands to the game in play: 0 when the switch KORVAN_COMPUTER is off;
+// otherwise 1 (quick) to 3 (the console's
+// strongest), or on the desktop 4 and 5 (stronger, and slower).
+extern int starting_level;
 
 // The level a value of the switch names: unset, empty and "0" are 0; "1" up to the strongest
 // level offered their level; -1 for any other value.
@@ -30,7 +17,7 @@ int computer_level_of(const char* value);
 // in "..." inside the quotes.
 void quote_value(const char* value, char* text, int size);
 
-// Reads the switch into computer_level. Any other value ends the process with status 2 after
+// Reads the switch into starting_level. Any other value ends the process with status 2 after
 // one line on standard error that quotes it.
 void read_computer_switch();
 
@@ -43,5 +30,5 @@ int players_of(const char* value);
 // KORVAN_COMPUTER does.
 void read_players_switch();
 
-// As the process starts: no mode chosen, the switches not yet read.
+// As the process starts: the switches not yet read.
 void forget_settings();

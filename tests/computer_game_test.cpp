@@ -1,6 +1,8 @@
 // computer_game_test.cpp: a game against the computer as its player meets it: the marks of the
-// computer's move and of the chosen unit's targets, taking back, the hint, the level changed in
-// the game, and the banner that names the winner.
+// computer's move and of the chosen unit's targets, taking back to the save's bytes, the hint, the
+// level changed in the game, and the banner that names the winner. Take-back's and the hint's
+// cases on the board, the status line and the log run on the controller's reports
+// (game_in_play_test.cpp).
 #include "harness.h"
 
 #include <cstring>
@@ -204,135 +206,6 @@ TEST_F(ComputerGameTest, TakingBackAtEveryTurnGivesTheSavedBytesOfItsStartAndRep
         }
         EXPECT_EQ(starts.back(), saved_bytes()) << why;
         EXPECT_GT(moves.size(), 2u) << why;
-    }
-}
-
-TEST_F(ComputerGameTest, TakeBackGoesToTheStartOfWhitesTurnAndAHintChoosesAUnitAndItsTarget)
-{
-    const std::vector<Unit> two_men = {{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}};
-    // White takes (5,4) for nothing, at every level; (1,2) could step instead.
-    const std::vector<Unit> free_capture = {
-        {4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}};
-    // White's step lets black's man take white's last unit.
-    const std::vector<Unit> last_man = {{4, 3, WHITE_MAN}, {6, 5, BLACK_MAN}};
-    // Black's men cannot move: one on its far row, one walled in.
-    const std::vector<Unit> black_stuck = {
-        {4, 1, BLACK_MAN}, {1, 8, BLACK_MAN}, {2, 7, WHITE_MAN}, {3, 6, WHITE_MAN}, {7, 2, WHITE_MAN}};
-    const struct {
-        const char* behaviour;
-        std::vector<Unit> units;
-        int level, mode;
-        std::function<void()> before; // the commands before the last one
-        int button;                   // the last command, whose log and message are checked
-        std::vector<Unit> after;
-        const char* status;
-        const char* log;
-        Square unit, cursor;
-    } cases[] = {
-        {"white's move of this turn is taken back", two_men, 2, 1, [] { play(2, 3, 3, 4); }, L,
-         two_men, "Taken back!", "Game: Take back\n", {0, 0}, {3, 4}},
-        {"before white moves, the computer's reply and white's move before it are taken back",
-         two_men, 2, 1,
-         [] {
-             play(2, 3, 3, 4);
-             give(Y);
-             play_turn();
-             put_cursor(5, 5);
-         },
-         L, two_men, "Taken back!", "Game: Take back\n", {0, 0}, {5, 5}},
-        {"a unit chosen is chosen no more", two_men, 2, 1,
-         [] {
-             play(2, 3, 3, 4);
-             give(STICK);
-         },
-         L, two_men, "Taken back!", "Game: Take back\n", {0, 0}, {3, 4}},
-        {"nothing to take back at the start", two_men, 2, 1, [] { put_cursor(2, 3); }, L, two_men,
-         "Nothing to take back!", "", {0, 0}, {2, 3}},
-        {"nothing to take back at the start, a unit chosen", two_men, 2, 1,
-         [] {
-             put_cursor(2, 3);
-             give(STICK);
-         },
-         L, two_men, "Nothing to take back!", "", {2, 3}, {2, 3}},
-        {"after \"Black wins!\"", last_man, 1, 1,
-         [] {
-             play(4, 3, 5, 4);
-             give(Y);
-             play_turn();
-         },
-         L, last_man, "Taken back!", "Game: Take back\n", {0, 0}, {4, 3}},
-        {"after \"White wins!\"", black_stuck, 1, 1,
-         [] {
-             play(7, 2, 8, 3);
-             give(Y);
-             play_turn();
-         },
-         L, black_stuck, "Taken back!", "Game: Take back\n", {0, 0}, {8, 3}},
-        {"in two players, black's move by hand is taken back with white's", two_men, 2, 2,
-         [] {
-             play(2, 3, 3, 4);
-             give(Y);
-             put_cursor(7, 6);
-             give(STICK);
-             put_cursor(6, 5);
-             give(B);
-             give(Y);
-         },
-         L, two_men, "Taken back!", "Game: Take back\n", {0, 0}, {6, 5}},
-        {"black takes nothing back by hand", two_men, 2, 2,
-         [] {
-             play(2, 3, 3, 4);
-             give(Y);
-         },
-         L, {{3, 4, WHITE_MAN}, {7, 6, BLACK_MAN}}, "Player 2...", "", {0, 0}, {3, 4}},
-        {"a hint at level 1", free_capture, 1, 1, [] {}, R, free_capture, "Choosed unit!",
-         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
-        {"a hint at level 2", free_capture, 2, 1, [] {}, R, free_capture, "Choosed unit!",
-         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
-        {"a hint at level 3", free_capture, 3, 1, [] {}, R, free_capture, "Choosed unit!",
-         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
-        {"B plays the hint", free_capture, 2, 1, [] { give(R); }, B,
-         {{6, 5, WHITE_MAN}, {1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}}, "Move unit!",
-         "Game: White [4,3] beats Black [5,4]!\n", {6, 5}, {6, 5}},
-        {"a hint over another unit chosen", free_capture, 2, 1,
-         [] {
-             put_cursor(1, 2);
-             give(STICK);
-         },
-         R, free_capture, "Choosed unit!", "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
-        {"no hint once white has moved", free_capture, 2, 1, [] { play(1, 2, 2, 3); }, R,
-         {{4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {2, 3, WHITE_MAN}, {8, 7, BLACK_MAN}}, "No hint!",
-         "", {2, 3}, {2, 3}},
-        {"no hint when white has no move", {{1, 8, WHITE_MAN}, {8, 1, BLACK_KING}}, 2, 1, [] {}, R,
-         {{1, 8, WHITE_MAN}, {8, 1, BLACK_KING}}, "No hint!", "", {0, 0}, {1, 1}},
-        {"no hint after \"Black wins!\"", last_man, 1, 1,
-         [] {
-             play(4, 3, 5, 4);
-             give(Y);
-             play_turn();
-         },
-         R, {{4, 3, BLACK_MAN}}, "No hint!", "", {0, 0}, {4, 3}},
-    };
-    for (const auto& c : cases) {
-        start_game(c.units, c.level);
-        mode = c.mode;
-        log_of(c.before);
-        std::string log = log_of([&] { give(c.button); });
-        std::string why = std::string(c.behaviour) + ":\n" + board_text();
-        EXPECT_EQ(text_of(c.after), board_text()) << why;
-        EXPECT_STREQ(c.status, status_line) << why;
-        EXPECT_EQ(c.log, log) << why;
-        EXPECT_EQ(c.unit.x, unit_x) << why;
-        EXPECT_EQ(c.unit.y, unit_y) << why;
-        EXPECT_EQ(c.cursor.x, cursor_x) << why;
-        EXPECT_EQ(c.cursor.y, cursor_y) << why;
-        // White's turn goes on with the cursor drawn; a take-back leaves no mark.
-        if (player == 1 && !(cursor_x == unit_x && cursor_y == unit_y)) {
-            EXPECT_EQ("cursor.png", picture_on_square(cursor_x, cursor_y)) << why;
-        }
-        if (std::string(c.status) == "Taken back!") {
-            EXPECT_EQ("", marked_squares()) << why;
-        }
     }
 }
 

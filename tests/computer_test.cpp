@@ -1,16 +1,12 @@
-// computer_test.cpp: the computer opponent: its moves are exactly those black's move command
-// accepts, the move each level must find, its turn on the screen and in the log, and the switch.
+// computer_test.cpp: the computer opponent on the screen: the marks its turn leaves, its white-wins
+// hand-back after a load, and the switches. Its moves, its choice at each level, its turn's
+// reports and its search run without a screen (game_in_play_test.cpp, search_test.cpp).
 #include "harness.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <random>
-#include <set>
 #include <string>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -23,12 +19,9 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
-#include "positions.h"
 #include "game_in_play.h"
 #include "presses.h"
 #include "rules_model.h"
-#include "search.h"
-#include "tt.h"
 #include "settings.h"
 #include "menus.h"
 
@@ -102,37 +95,14 @@ TEST_F(ComputerTest, LevelsFourAndFivePlayAnEndingFromTheTablesBesideTheSave)
     }
 }
 
-TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
+// Its move's log, messages, board and turn state are the controller's reports
+// (game_in_play_test.cpp); here, what the screen shows of it.
+TEST_F(ComputerTest, ItsTurnMarksTheSquaresItLeftAndTookAndLeavesTheCursorOnItsTarget)
 {
     for (int level = 1; level <= 3; level++) {
         computer_turn_on(free_capture, level);
-        Shown_messages messages;
         std::string log = log_of([] { play_turn(); });
-        std::string why = "level " + std::to_string(level) + "\n" + board_text();
-        EXPECT_EQ("Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\n", log) << why;
-        EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Player 1..."}),
-                  messages.list)
-            << why;
-        EXPECT_EQ("00000001\n"
-                  "00000000\n"
-                  "00000000\n"
-                  "00300000\n"
-                  "00000000\n"
-                  "00000000\n"
-                  "00000000\n"
-                  "30000000\n",
-                  board_text());
-        EXPECT_EQ(1, player) << why;
-        EXPECT_EQ(7, player_white) << why;
-        EXPECT_EQ(8, player_black) << why;
-        EXPECT_EQ(0, moved_k) << why;
-        EXPECT_EQ(0, beat_k) << why;
-        EXPECT_EQ(0, unit_x) << why;
-        EXPECT_EQ(0, unit_y) << why;
-        EXPECT_EQ(3, moved_x) << why;
-        EXPECT_EQ(4, moved_y) << why;
-        EXPECT_EQ(3, cursor_x) << why;
-        EXPECT_EQ(4, cursor_y) << why;
+        std::string why = "level " + std::to_string(level) + "\n" + log + board_text();
         // The cursor left (2,3) for the unit and then the target; both squares the move emptied
         // are redrawn, marked as the square it left and the square whose unit it took; the
         // cursor stands on the target for white's turn.
@@ -140,172 +110,6 @@ TEST_F(ComputerTest, ItsTurnLogsTheMoveCarriesItOutLikeBlackAndHandsOver)
         EXPECT_EQ("mark_left.png", picture_on_square(5, 6)) << why;
         EXPECT_EQ("mark_taken.png", picture_on_square(4, 5)) << why;
         EXPECT_EQ("cursor.png", picture_on_square(3, 4)) << why;
-    }
-
-    // A king's move shows its own message before the hand-over, and takes all it passes.
-    computer_turn_on({{8, 1, BLACK_KING}, {6, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {1, 4, WHITE_MAN}},
-                     2);
-    Shown_messages messages;
-    std::string log = log_of([] { play_turn(); });
-    EXPECT_EQ(0u, log.find("Computer: [8,1] to [")) << log;
-    EXPECT_NE(std::string::npos, log.find("Game: Black [8,1] beats White [6,3]!\n")) << log;
-    EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Moved unit!", "Player 1..."}),
-              messages.list)
-        << board_text();
-}
-
-namespace {
-
-std::string describe(int unit_x, int unit_y, int target_x, int target_y)
-{
-    return "[" + std::to_string(unit_x) + "," + std::to_string(unit_y) + "] to [" +
-           std::to_string(target_x) + "," + std::to_string(target_y) + "]";
-}
-
-std::string rows_text(const Engine_position& position)
-{
-    std::string text;
-    for (int y = 1; y <= 8; y++) {
-        for (int x = 1; x <= 8; x++)
-            text += char('0' + unit_on(&position, engine_square(x, y)));
-        text += '\n';
-    }
-    return text + (position.colour == 0 ? "white" : "black") + " to move\n";
-}
-
-std::string move_text(Engine_move move)
-{
-    return describe(engine_x(move.from), engine_y(move.from), engine_x(move.to), engine_y(move.to));
-}
-
-bool is_legal(const Engine_position& position, Engine_move move)
-{
-    Engine_move moves[ENGINE_MOST_MOVES];
-    int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
-    for (int i = 0; i < count; i++)
-        if (moves[i].from == move.from && moves[i].to == move.to)
-            return true;
-    return false;
-}
-
-// Positions of every kind, each with either side to move.
-const char* const searched_boards[] = {
-    // the opening after one step of each side
-    "01010101" "10101010" "00010101" "00100000" "00000000" "30303030" "03030303" "30303030",
-    // a crowded middle game
-    "01010001" "10001010" "01000100" "00101010" "03030300" "30003000" "03000303" "30303000",
-    // kings and men
-    "00000000" "00004000" "01000000" "00000010" "00020000" "00000000" "03000300" "00000020",
-    // sixteen kings, as a loaded save may hold
-    "02020202" "20000000" "00020002" "20004000" "04000202" "40004000" "04040004" "40000040",
-};
-
-} // namespace
-
-TEST_F(ComputerTest, TheSameLevelAndPositionAlwaysGiveTheSameMove)
-{
-    // The opening after white's first step, searched twice between other searches.
-    new_game();
-    field[2][3] = EMPTY, field[3][4] = WHITE_MAN;
-    Engine_position opening;
-    set_position(&opening, field, 2);
-    for (int level = 1; level <= 3; level++) {
-        Search_result first, other, again;
-        search(&first, &opening, level_settings(level));
-        Engine_position elsewhere = opening;
-        Engine_move moves[ENGINE_MOST_MOVES];
-        generate_moves(&elsewhere, moves, ENGINE_ALL_MOVES);
-        make_move(&elsewhere, moves[0]);
-        search(&other, &elsewhere, level_settings(level));
-        search(&again, &opening, level_settings(level));
-        EXPECT_EQ(first.move.from, again.move.from) << "level " << level;
-        EXPECT_EQ(first.move.to, again.move.to) << "level " << level;
-        EXPECT_EQ(first.nodes, again.nodes) << "level " << level;
-    }
-
-    // Every kind of position, either side to move: the answer and the positions it visited are
-    // the same after any other search, of another position, side or level, as on a fresh start.
-    // (Levels 1 and 2 here, which share all of level 3's search but its budget.)
-    std::vector<Search_result> fresh;
-    for (const char* rows : searched_boards)
-        for (int side = 1; side <= 2; side++)
-            for (int level = 1; level <= 2; level++) {
-                Engine_position position = position_of(rows, side);
-                Search_result result;
-                search(&result, &position, level_settings(level));
-                fresh.push_back(result);
-            }
-    size_t index = fresh.size();
-    for (int board = int(std::size(searched_boards)) - 1; board >= 0; board--)
-        for (int side = 2; side >= 1; side--)
-            for (int level = 2; level >= 1; level--) {
-                Engine_position position = position_of(searched_boards[board], side);
-                Search_result result;
-                search(&result, &position, level_settings(level));
-                const Search_result& first = fresh[--index];
-                std::string why = "level " + std::to_string(level) + " on\n" + rows_text(position);
-                EXPECT_EQ(move_text(first.move), move_text(result.move)) << why;
-                EXPECT_EQ(first.nodes, result.nodes) << why;
-                EXPECT_EQ(first.score, result.score) << why;
-                EXPECT_TRUE(is_legal(position, result.move))
-                    << move_text(result.move) << ", " << why;
-            }
-}
-
-TEST_F(ComputerTest, CollidingHashWordsNeverMakeAnIllegalMoveNorChangeTheAnswer)
-{
-    // With none of the lock's bits compared, every full entry of the table answers for any
-    // position, as a collision of hash words would: its move is mostly not legal there and its
-    // score is another position's. The search still plays a legal move, the same every time.
-    tt_lock_bits = 0;
-    for (const char* rows : searched_boards)
-        for (int side = 1; side <= 2; side++)
-            for (int level = 1; level <= 2; level++) {
-                Engine_position position = position_of(rows, side);
-                std::string why = "level " + std::to_string(level) + " on\n" + rows_text(position);
-                Search_result result, other, again;
-                search(&result, &position, level_settings(level));
-                EXPECT_TRUE(result.found) << why;
-                EXPECT_TRUE(is_legal(position, result.move))
-                    << move_text(result.move) << ", " << why;
-                Engine_position elsewhere = position_of(rows, 3 - side);
-                search(&other, &elsewhere, level_settings(level));
-                search(&again, &position, level_settings(level));
-                EXPECT_EQ(move_text(result.move), move_text(again.move)) << why;
-                EXPECT_EQ(result.nodes, again.nodes) << why;
-            }
-    tt_lock_bits = 24;
-}
-
-TEST_F(ComputerTest, WhenNoDepthIsFinishedTheMoveTakesTheMost)
-{
-    // Sixteen kings, black to move: level 1 does not finish its first depth within its
-    // positions. Its move is then the capture that takes the most (a king counting as two and a
-    // half men), not the first move listed.
-    {
-        Engine_position position = position_of(searched_boards[3], 2);
-        Search_result result;
-        search(&result, &position, level_settings(1));
-        std::string why = rows_text(position) + "played " + move_text(result.move);
-        EXPECT_EQ(0, result.depth) << why;
-        auto taken = [&](Engine_move move) {
-            Engine_position after = position;
-            make_move(&after, move);
-            int value = 0;
-            for (int square = 0; square < ENGINE_SQUARES; square++) {
-                int code = unit_on(&position, square);
-                if (code != EMPTY && square != move.from && unit_on(&after, square) == EMPTY)
-                    value += code == WHITE_KING || code == BLACK_KING ? 5 : 2;
-            }
-            return value;
-        };
-        Engine_move moves[ENGINE_MOST_MOVES];
-        int count = generate_moves(&position, moves, ENGINE_ALL_MOVES), most = 0;
-        for (int i = 0; i < count; i++)
-            most = std::max(most, taken(moves[i]));
-        EXPECT_GT(most, 0) << why;
-        EXPECT_TRUE(is_legal(position, result.move)) << why;
-        EXPECT_EQ(most, taken(result.move)) << why;
     }
 }
 
@@ -330,18 +134,18 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
     const char* saved = getenv("KORVAN_COMPUTER");
     std::string kept = saved ? saved : "";
     unsetenv("KORVAN_COMPUTER");
-    computer_level = 5;
+    starting_level = 5;
     read_computer_switch();
-    EXPECT_EQ(0, computer_level);
+    EXPECT_EQ(0, starting_level);
     setenv("KORVAN_COMPUTER", "2", 1);
     read_computer_switch();
-    EXPECT_EQ(2, computer_level);
+    EXPECT_EQ(2, starting_level);
     setenv("KORVAN_COMPUTER", "5", 1);
     read_computer_switch();
-    EXPECT_EQ(5, computer_level);
+    EXPECT_EQ(5, starting_level);
     setenv("KORVAN_COMPUTER", "0", 1);
     read_computer_switch();
-    EXPECT_EQ(0, computer_level);
+    EXPECT_EQ(0, starting_level);
 
     // A wrong value ends start-up with status 2 before the start line, naming the variable.
     // (That it is the only line is the real program's test: a sanitizer may add its own here.)
@@ -374,7 +178,7 @@ TEST_F(ComputerTest, TheSwitchTakesEmptyZeroOrALevelAndNothingElse)
         setenv("KORVAN_COMPUTER", kept.c_str(), 1);
     else
         unsetenv("KORVAN_COMPUTER");
-    computer_level = 0;
+    starting_level = 0;
 }
 
 // KORVAN_PLAYERS=2 starts two players at the title's START, with or without the computer's

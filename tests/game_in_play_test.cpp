@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -18,7 +19,6 @@
 #include "game_in_play.h"
 #include "marks.h"
 #include "rules_model.h"
-#include "settings.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ std::string steps_of(const Turn_report& report)
 void start_computer_game(int level)
 {
     forget_game();
-    forget_settings();
     forget_game_in_play();
     new_game();
     set_mode(1);
@@ -76,6 +75,7 @@ struct Played {
     std::string steps, log;
     std::vector<std::string> list;
     std::map<std::pair<int, int>, std::string> drawn;
+    std::map<std::pair<int, int>, int> marks_shown; // the mark each square drawn shows now
 
     void add(const Turn_report& report)
     {
@@ -87,7 +87,9 @@ struct Played {
                 log += step.line;
             else if (step.kind == STEP_MESSAGE)
                 list.push_back(step.message);
-            else if (step.kind == STEP_SQUARE)
+            if (step.kind == STEP_SQUARE || step.kind == STEP_MARK)
+                marks_shown[square] = step.mark;
+            if (step.kind == STEP_SQUARE)
                 drawn[square] = "unit " + std::to_string(step.code);
             else if (step.kind == STEP_CURSOR)
                 drawn[square] = "cursor";
@@ -381,6 +383,260 @@ const std::vector<Unit> free_capture = {
     {5, 6, BLACK_MAN}, {4, 5, WHITE_MAN}, {8, 1, WHITE_MAN}, {1, 8, BLACK_MAN}};
 
 } // namespace
+
+TEST(GameInPlay, TheComputersTurnLogsItsMoveCarriesItOutLikeBlackAndHandsOver)
+{
+    for (int level = 1; level <= 3; level++) {
+        computer_turn_on(free_capture, level);
+        Played played = computer_turn();
+        std::string why = "level " + std::to_string(level) + "\n" + board_text();
+        EXPECT_EQ("Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\n", played.log)
+            << why;
+        EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Player 1..."}),
+                  played.list)
+            << why;
+        EXPECT_EQ("00000001\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00300000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "00000000\n"
+                  "30000000\n",
+                  board_text());
+        EXPECT_EQ(1, player) << why;
+        EXPECT_EQ(7, player_white) << why;
+        EXPECT_EQ(8, player_black) << why;
+        EXPECT_EQ(0, moved_k) << why;
+        EXPECT_EQ(0, beat_k) << why;
+        EXPECT_EQ(0, unit_x) << why;
+        EXPECT_EQ(0, unit_y) << why;
+        EXPECT_EQ(3, moved_x) << why;
+        EXPECT_EQ(4, moved_y) << why;
+        EXPECT_EQ(3, cursor_x) << why;
+        EXPECT_EQ(4, cursor_y) << why;
+    }
+
+    // A king's move shows its own message before the hand-over, and takes all it passes.
+    computer_turn_on({{8, 1, BLACK_KING}, {6, 3, WHITE_MAN}, {4, 5, WHITE_KING}, {1, 4, WHITE_MAN}},
+                     2);
+    Played played = computer_turn();
+    EXPECT_EQ(0u, played.log.find("Computer: [8,1] to [")) << played.log;
+    EXPECT_NE(std::string::npos, played.log.find("Game: Black [8,1] beats White [6,3]!\n"))
+        << played.log;
+    EXPECT_EQ((std::vector<std::string>{"Choosed unit!", "Move unit!", "Moved unit!", "Player 1..."}),
+              played.list)
+        << board_text();
+}
+
+namespace {
+
+// What the player saw of a case from its board's full drawing on, which shows the cursor; the log
+// of its last command alone.
+Played seen;
+std::string last_log;
+
+// A computer game at the level on an otherwise empty board, white to move, as a new game or a
+// load begins one: nothing chosen, nothing to take back, the board drawn, no message.
+void computer_game_on(const std::vector<Unit>& units, int level)
+{
+    clear_board();
+    place_units(units);
+    forget_game_in_play();
+    set_mode(1);
+    set_computer_level(level);
+    game_started();
+    seen = Played();
+    seen.drawn[{cursor_x, cursor_y}] = "cursor";
+}
+
+// One pass of the turn loop with the letter given: the side to move takes it, or the computer
+// plays its turn.
+void give(char letter, int x = 0, int y = 0)
+{
+    size_t logged = seen.log.size();
+    Turn_report report;
+    if (computer_to_move()) {
+        start_computer_turn(&report);
+        seen.add(report);
+        play_computer_turn(&report);
+    } else {
+        int side = player == 1 ? 1 : 2;
+        ready_for_command(side);
+        Command given = command_of(letter);
+        given.square_x = x;
+        given.square_y = y;
+        take_command(side, given, &report);
+    }
+    seen.add(report);
+    last_log = seen.log.substr(logged);
+}
+
+// The cursor put on a square as the tests' pointer puts it, between the turn loop's passes.
+void put_cursor(int x, int y)
+{
+    Command given = command_of('s');
+    given.square_x = x;
+    given.square_y = y;
+    Turn_report report;
+    take_command(player == 1 ? 1 : 2, given, &report);
+    seen.add(report);
+}
+
+// White's move through its commands: the cursor to the unit, choose, the cursor to the target, B.
+void play(int unit_x, int unit_y, int target_x, int target_y)
+{
+    put_cursor(unit_x, unit_y);
+    give('c');
+    put_cursor(target_x, target_y);
+    give('m');
+}
+
+// "(x,y) mark" for every square that shows a mark, the cursor's and the chosen unit's squares
+// left out.
+std::string marked_squares()
+{
+    std::string marked;
+    for (const auto& shown : seen.marks_shown) {
+        int x = shown.first.first, y = shown.first.second;
+        if (shown.second != MARK_NONE && !(x == cursor_x && y == cursor_y) &&
+            !(x == unit_x && y == unit_y))
+            marked += "(" + std::to_string(x) + "," + std::to_string(y) + ") " +
+                      std::to_string(shown.second) + " ";
+    }
+    return marked;
+}
+
+} // namespace
+
+TEST(GameInPlay, TakeBackGoesToTheStartOfWhitesTurnAndAHintChoosesAUnitAndItsTarget)
+{
+    const std::vector<Unit> two_men = {{2, 3, WHITE_MAN}, {7, 6, BLACK_MAN}};
+    // White takes (5,4) for nothing, at every level; (1,2) could step instead.
+    const std::vector<Unit> free_capture = {
+        {4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}};
+    // White's step lets black's man take white's last unit.
+    const std::vector<Unit> last_man = {{4, 3, WHITE_MAN}, {6, 5, BLACK_MAN}};
+    // Black's men cannot move: one on its far row, one walled in.
+    const std::vector<Unit> black_stuck = {
+        {4, 1, BLACK_MAN}, {1, 8, BLACK_MAN}, {2, 7, WHITE_MAN}, {3, 6, WHITE_MAN}, {7, 2, WHITE_MAN}};
+    const struct {
+        const char* behaviour;
+        std::vector<Unit> units;
+        int level, mode;
+        std::function<void()> before; // the commands before the last one
+        char letter;                  // the last command, whose log and message are checked
+        std::vector<Unit> after;
+        const char* status;
+        const char* log;
+        Square unit, cursor;
+    } cases[] = {
+        {"white's move of this turn is taken back", two_men, 2, 1, [] { play(2, 3, 3, 4); }, 't',
+         two_men, "Taken back!", "Game: Take back\n", {0, 0}, {3, 4}},
+        {"before white moves, the computer's reply and white's move before it are taken back",
+         two_men, 2, 1,
+         [] {
+             play(2, 3, 3, 4);
+             give('n');
+             give(0);
+             put_cursor(5, 5);
+         },
+         't', two_men, "Taken back!", "Game: Take back\n", {0, 0}, {5, 5}},
+        {"a unit chosen is chosen no more", two_men, 2, 1,
+         [] {
+             play(2, 3, 3, 4);
+             give('c');
+         },
+         't', two_men, "Taken back!", "Game: Take back\n", {0, 0}, {3, 4}},
+        {"nothing to take back at the start", two_men, 2, 1, [] { put_cursor(2, 3); }, 't',
+         two_men, "Nothing to take back!", "", {0, 0}, {2, 3}},
+        {"nothing to take back at the start, a unit chosen", two_men, 2, 1,
+         [] {
+             put_cursor(2, 3);
+             give('c');
+         },
+         't', two_men, "Nothing to take back!", "", {2, 3}, {2, 3}},
+        {"after \"Black wins!\"", last_man, 1, 1,
+         [] {
+             play(4, 3, 5, 4);
+             give('n');
+             give(0);
+         },
+         't', last_man, "Taken back!", "Game: Take back\n", {0, 0}, {4, 3}},
+        {"after \"White wins!\"", black_stuck, 1, 1,
+         [] {
+             play(7, 2, 8, 3);
+             give('n');
+             give(0);
+         },
+         't', black_stuck, "Taken back!", "Game: Take back\n", {0, 0}, {8, 3}},
+        {"in two players, black's move by hand is taken back with white's", two_men, 2, 2,
+         [] {
+             play(2, 3, 3, 4);
+             give('n');
+             put_cursor(7, 6);
+             give('c');
+             put_cursor(6, 5);
+             give('m');
+             give('n');
+         },
+         't', two_men, "Taken back!", "Game: Take back\n", {0, 0}, {6, 5}},
+        {"black takes nothing back by hand", two_men, 2, 2,
+         [] {
+             play(2, 3, 3, 4);
+             give('n');
+         },
+         't', {{3, 4, WHITE_MAN}, {7, 6, BLACK_MAN}}, "Player 2...", "", {0, 0}, {3, 4}},
+        {"a hint at level 1", free_capture, 1, 1, [] {}, 'h', free_capture, "Choosed unit!",
+         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
+        {"a hint at level 2", free_capture, 2, 1, [] {}, 'h', free_capture, "Choosed unit!",
+         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
+        {"a hint at level 3", free_capture, 3, 1, [] {}, 'h', free_capture, "Choosed unit!",
+         "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
+        {"B plays the hint", free_capture, 2, 1, [] { give('h'); }, 'm',
+         {{6, 5, WHITE_MAN}, {1, 2, WHITE_MAN}, {8, 7, BLACK_MAN}}, "Move unit!",
+         "Game: White [4,3] beats Black [5,4]!\n", {6, 5}, {6, 5}},
+        {"a hint over another unit chosen", free_capture, 2, 1,
+         [] {
+             put_cursor(1, 2);
+             give('c');
+         },
+         'h', free_capture, "Choosed unit!", "Hint: [4,3] to [6,5]\n", {4, 3}, {6, 5}},
+        {"no hint once white has moved", free_capture, 2, 1, [] { play(1, 2, 2, 3); }, 'h',
+         {{4, 3, WHITE_MAN}, {5, 4, BLACK_MAN}, {2, 3, WHITE_MAN}, {8, 7, BLACK_MAN}}, "No hint!",
+         "", {2, 3}, {2, 3}},
+        {"no hint when white has no move", {{1, 8, WHITE_MAN}, {8, 1, BLACK_KING}}, 2, 1, [] {},
+         'h', {{1, 8, WHITE_MAN}, {8, 1, BLACK_KING}}, "No hint!", "", {0, 0}, {1, 1}},
+        {"no hint after \"Black wins!\"", last_man, 1, 1,
+         [] {
+             play(4, 3, 5, 4);
+             give('n');
+             give(0);
+         },
+         'h', {{4, 3, BLACK_MAN}}, "No hint!", "", {0, 0}, {4, 3}},
+    };
+    for (const auto& c : cases) {
+        computer_game_on(c.units, c.level);
+        set_mode(c.mode);
+        c.before();
+        give(c.letter);
+        std::string why = std::string(c.behaviour) + ":\n" + board_text();
+        EXPECT_EQ(text_of(c.after), board_text()) << why;
+        EXPECT_EQ(c.status, seen.list.empty() ? "" : seen.list.back()) << why;
+        EXPECT_EQ(c.log, last_log) << why;
+        EXPECT_EQ(c.unit.x, unit_x) << why;
+        EXPECT_EQ(c.unit.y, unit_y) << why;
+        EXPECT_EQ(c.cursor.x, cursor_x) << why;
+        EXPECT_EQ(c.cursor.y, cursor_y) << why;
+        // White's turn goes on with the cursor drawn; a take-back leaves no mark.
+        if (player == 1 && !(cursor_x == unit_x && cursor_y == unit_y)) {
+            EXPECT_EQ("cursor", seen.last_drawn_on(cursor_x, cursor_y)) << why;
+        }
+        if (std::string(c.status) == "Taken back!") {
+            EXPECT_EQ("", marked_squares()) << why;
+        }
+    }
+}
 
 TEST(GameInPlay, TheEngineMovesAreExactlyThoseTheMoveCommandAccepts)
 {
