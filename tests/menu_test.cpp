@@ -510,68 +510,51 @@ TEST_F(ConfigTest, AVideoModeThatCannotBeSetSwitchesBackAndTheMenuGoesOn)
     EXPECT_EQ(board_with_cursor(), board_on_screen());
 }
 
-TEST_F(ConfigTest, OnTheConsoleTheModeGoesRoundTheThreeLevelsAndTwoPlayers)
-{
-    desktop_build = 0;
-    offer_levels_up_to(3);
-    const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
-    const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3", "Multiplayer"};
-    const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png", "multiplayer.png"};
-    // From each level the game may have started with, and from two players after level 3.
-    for (int first = 0; first < 4; first++) {
-        computer_level = first < 3 ? first + 1 : 3;
-        mode = first < 3 ? 1 : 2;
-        menu_position = 5;
-        Button_feeder feeder({{S}, {S}, {S}, {S}, {U, S}});
-        Menu_views views;
-        std::string log;
-        std::vector<std::string> passes;
-        for (int step = 0; step <= 4; step++) {
-            int value = (first + step) % 4;
-            passes.push_back(std::string("config 320: arrow 1, ") + pictures[value] +
-                             " 320x240.png off.png");
-            if (step > 0)
-                log += std::string("Conf: Switch Mode to ") + words[value] + "\n";
-        }
-        passes.push_back("menu 320: alone");
-        EXPECT_EQ(log + "Conf: Exit\n", log_of(config)) << "from " << pictures[first];
-        EXPECT_EQ(passes, views.passes()) << "from " << pictures[first];
-        EXPECT_EQ(first < 3 ? first + 1 : 3, computer_level);
-        EXPECT_EQ(first < 3 ? 1 : 2, mode);
-        EXPECT_TRUE(feeder.done());
-    }
-}
-
-// The desktop offers levels 4 and 5 besides: the mode goes round five levels and two players.
-TEST_F(ConfigTest, OnTheDesktopTheModeGoesRoundTheFiveLevelsAndTwoPlayers)
+// In a computer game the mode goes round the levels the build offers and two players: the
+// console's three, a desktop's five.
+TEST_F(ConfigTest, InAComputerGameTheModeGoesRoundTheLevelsOfferedAndTwoPlayers)
 {
     const int U = GP2X_BUTTON_UP, S = GP2X_BUTTON_START;
     const char* const words[] = {"Singleplayer 1", "Singleplayer 2", "Singleplayer 3",
-                                 "Singleplayer 4", "Singleplayer 5", "Multiplayer"};
-    const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png",
-                                    "level_4.png", "level_5.png", "multiplayer.png"};
-    // From each level the game may have started with, and from two players after level 5.
-    for (int first = 0; first < 6; first++) {
-        computer_level = first < 5 ? first + 1 : 5;
-        mode = first < 5 ? 1 : 2;
-        menu_position = 5;
-        Button_feeder feeder({{S}, {S}, {S}, {S}, {S}, {S}, {U, S}});
-        Menu_views views;
-        std::string log;
-        std::vector<std::string> passes;
-        for (int step = 0; step <= 6; step++) {
-            int value = (first + step) % 6;
-            passes.push_back(std::string("config 320: arrow 1, ") + pictures[value] +
-                             " 320x240.png off.png");
-            if (step > 0)
-                log += std::string("Conf: Switch Mode to ") + words[value] + "\n";
+                                 "Singleplayer 4", "Singleplayer 5"};
+    const char* const pictures[] = {"level_1.png", "level_2.png", "level_3.png", "level_4.png",
+                                    "level_5.png"};
+    for (int desktop = 0; desktop <= 1; desktop++) {
+        desktop_build = desktop;
+        const int levels = desktop ? 5 : 3;
+        offer_levels_up_to(levels);
+        // The word and the picture of each value in turn: the levels, then two players.
+        auto word = [&](int value) { return value < levels ? words[value] : "Multiplayer"; };
+        auto picture = [&](int value) {
+            return value < levels ? pictures[value] : "multiplayer.png";
+        };
+        // From each level the game may have started with, and from two players after the last.
+        for (int first = 0; first <= levels; first++) {
+            computer_level = first < levels ? first + 1 : levels;
+            mode = first < levels ? 1 : 2;
+            menu_position = 5;
+            std::vector<std::vector<int>> presses(levels + 1, std::vector<int>{S});
+            presses.push_back({U, S});
+            Button_feeder feeder(presses);
+            Menu_views views;
+            std::string log;
+            std::vector<std::string> passes;
+            for (int step = 0; step <= levels + 1; step++) {
+                int value = (first + step) % (levels + 1);
+                passes.push_back(std::string("config 320: arrow 1, ") + picture(value) +
+                                 " 320x240.png off.png");
+                if (step > 0)
+                    log += std::string("Conf: Switch Mode to ") + word(value) + "\n";
+            }
+            passes.push_back("menu 320: alone");
+            std::string from =
+                std::string("from ") + picture(first) + (desktop ? ", desktop" : ", console");
+            EXPECT_EQ(log + "Conf: Exit\n", log_of(config)) << from;
+            EXPECT_EQ(passes, views.passes()) << from;
+            EXPECT_EQ(first < levels ? first + 1 : levels, computer_level) << from;
+            EXPECT_EQ(first < levels ? 1 : 2, mode) << from;
+            EXPECT_TRUE(feeder.done()) << from;
         }
-        passes.push_back("menu 320: alone");
-        EXPECT_EQ(log + "Conf: Exit\n", log_of(config)) << "from " << pictures[first];
-        EXPECT_EQ(passes, views.passes()) << "from " << pictures[first];
-        EXPECT_EQ(first < 5 ? first + 1 : 5, computer_level);
-        EXPECT_EQ(first < 5 ? 1 : 2, mode);
-        EXPECT_TRUE(feeder.done());
     }
 }
 
