@@ -121,6 +121,8 @@ static Command command_of_press(const Press& press)
     case POINTER_PRESS: command.letter = 'p'; break;
     case POINTER_RELEASE: command.letter = 'g'; break;
     case POINTER_MOTION: command.letter = 'v'; break;
+    // The right button opens the main menu, wherever it is pressed.
+    case POINTER_RIGHT: command.letter = 'e'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)
@@ -180,6 +182,15 @@ int input_menu(int* selection, const Menu_rows* rows)
             pending = 0;
             break;
         }
+        case POINTER_RIGHT:
+            // A right click steps back out of the menu, as its Return to Game or Exit does, and
+            // picks nothing else; one queued before the menu opened was aimed at what stood there.
+            if (rows && !stale) {
+                *selection = rows->back;
+                return 1;
+            }
+            pending = 0;
+            break;
         case GP2X_BUTTON_UP:
             (*selection)--;
             pending = 1;
@@ -214,7 +225,8 @@ int key_loop()
     while (next_press(pending, &press)) {
         if (follows_a_press(press.button))
             continue;
-        pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS;
+        pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS ||
+                  press.button == POINTER_RIGHT;
         title_click_on = press.button == POINTER_PRESS;
         title_click_x = press.x;
         title_click_y = press.y;

@@ -51,12 +51,14 @@ static int* const menu_arrows[6][2] = {
 };
 
 // Where the menu's entries stand, from the arrow's place at each: its middle line beside the
-// entry's words, the band from the arrow to as far right of the words.
-static Menu_rows rows_of(int count, int* const (*arrows)[2], const SDL_Surface* arrow)
+// entry's words, the band from the arrow to as far right of the words; a right click steps back
+// out by the entry back.
+static Menu_rows rows_of(int count, int back, int* const (*arrows)[2], const SDL_Surface* arrow)
 {
     Menu_rows rows;
     int half = arrow ? arrow->h / 2 : 0;
     rows.count = count;
+    rows.back = back;
     rows.left = *arrows[0][0];
     rows.right = screen_width - rows.left;
     for (int i = 0; i < count; i++)
@@ -94,7 +96,7 @@ void menu()
         blit(menu_picture, screen, 0, 0);
         blit(arrow, screen, *place[0], *place[1]);
         flip();
-        Menu_rows rows = rows_of(6, menu_arrows, arrow);
+        Menu_rows rows = rows_of(6, 1, menu_arrows, arrow);
         int confirmed = input_menu(&menu_position, &rows);
         wrap_menu_position(6);
         if (!confirmed)
@@ -243,7 +245,7 @@ void config()
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
                        config_text_fullscreen_info_y);
-            Menu_rows rows = rows_of(4, config_arrows, arrow);
+            Menu_rows rows = rows_of(4, 4, config_arrows, arrow);
             int confirmed = input_menu(&menu_position, &rows);
             wrap_menu_position(4);
             if (!confirmed)

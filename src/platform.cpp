@@ -58,7 +58,7 @@ static int mouse_button(const SDL_Event* event, Press* press)
     switch (event->type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event->button.button == SDL_BUTTON_RIGHT)
-            return GP2X_BUTTON_START;
+            return POINTER_RIGHT;
         if (event->button.button != SDL_BUTTON_LEFT)
             return -1;
         return place_pointer(event->button.x, event->button.y, press) ? POINTER_PRESS : -1;

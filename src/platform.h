@@ -31,12 +31,14 @@ enum {
     GP2X_BUTTON_NONE = 19
 };
 
-// Desktop builds: the mouse's left button, numbered after the console's buttons. A right click
-// presses START, as Escape does.
+// Desktop builds: the mouse's buttons, numbered after the console's buttons.
 enum {
     POINTER_PRESS = 20,   // the left button pressed over the game's picture
     POINTER_RELEASE = 21, // the left button let go, anywhere
-    POINTER_MOTION = 22   // the pointer moved with the left button held, while a drag is followed
+    POINTER_MOTION = 22,  // the pointer moved with the left button held, while a drag is followed
+    // The right button pressed, anywhere, the bars beside the picture too: in a game it opens
+    // the main menu as START does; in a menu it steps back out, never picking an entry.
+    POINTER_RIGHT = 23
 };
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.
