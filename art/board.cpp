@@ -279,9 +279,12 @@ static void legend(cairo_t* cr, const Layout& L)
         text(cr, body, c.action, int(rx + 8), y + 22, cream);
         y += 54;
     }
-    // Take-back and hint are a computer game's.
-    std::string note = std::string(controls[CONTROL_L].button) + ", " + controls[CONTROL_R].button +
-                       ": against the computer";
+    // Take-back and hint are a computer game's. A desktop's names for them are too long to
+    // repeat here at a size that reads.
+    std::string both = desktop_keys ? std::string("The last two")
+                                    : std::string(controls[CONTROL_L].button) + ", " +
+                                          controls[CONTROL_R].button;
+    std::string note = both + ": against the computer";
     text(cr, fitted(13, false, note.c_str(), room), note.c_str(), int(rx), y - 10,
          fade(cream, 0.8));
 }
@@ -419,9 +422,10 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     cairo_surface_t* picture = state_panel(L, &x0, &y0, &x1, &y1);
     cairo_t* cr = cairo_create(picture);
 
-    // The small layout names the console's button alone: there is no room for more.
+    // The small layout names the build's first name alone: there is no room for more.
     const Control& menu = controls[CONTROL_START];
-    std::string again = (L.screen_width >= 800 ? keys_of(menu) : menu.button) + ": new game";
+    std::string again =
+        (L.screen_width >= 800 ? keys_of(menu) : std::string(first_name(menu))) + ": new game";
     Font foot = fitted(int(std::lround(8 * s)), false, again.c_str(), int(x1 - x0 - 6 * s));
     double foot_y = y1 - 3 * s - text_height(foot);
     double r = std::min(9 * s, (foot_y - y0) * 0.38);
