@@ -470,11 +470,13 @@ static cairo_surface_t* mouse_button(const Layout& L, int place, const char* wor
     Font f = fitted(int(std::lround(8 * s)), true, words.c_str(), room);
     if (!second.empty())
         f = fitted(f.size, true, second.c_str(), room);
+    // The small layout's button is short: its two lines stand closer, inside its rim.
+    double spacing = L.screen_width < 800 ? 0.7 : 0.8;
     int cx = int((x0 + x1) / 2), middle = int((y0 + y1) / 2);
     if (second.empty()) {
         text_centred(cr, f, words.c_str(), cx, middle - cap_middle(f), cream);
     } else {
-        int line = int(text_height(f) * 0.8);
+        int line = int(text_height(f) * spacing);
         text_centred(cr, f, words.c_str(), cx, middle - line / 2 - cap_middle(f), cream);
         text_centred(cr, f, second.c_str(), cx, middle + line / 2 - cap_middle(f), cream);
     }
@@ -502,7 +504,7 @@ const std::vector<Picture> board_pictures = {
     {"white_wins.png", [](const Layout& L) { return banner(L, white_side, "White"); }},
     {"black_wins.png", [](const Layout& L) { return banner(L, black_side, "Black"); }},
     {"button_take_back.png",
-     [](const Layout& L) { return mouse_button(L, 0, L.screen_width >= 800 ? "Take\nback" : "Back"); }},
+     [](const Layout& L) { return mouse_button(L, 0, "Take\nback"); }},
     {"button_hint.png", [](const Layout& L) { return mouse_button(L, 1, "Hint"); }},
     {"button_menu.png", [](const Layout& L) { return mouse_button(L, 2, "Menu"); }},
 };
