@@ -108,9 +108,21 @@ const Control controls[CONTROL_COUNT] = {
 #undef CONTROL_GROUP_ROW
 };
 
+bool desktop_keys = true;
+
+const char* first_name(const Control& c)
+{
+    return desktop_keys ? c.key : c.button;
+}
+
+const char* second_name(const Control& c)
+{
+    return desktop_keys ? c.button : c.key;
+}
+
 std::string keys_of(const Control& c)
 {
-    return std::string(c.button) + " / " + c.key;
+    return std::string(first_name(c)) + " / " + second_name(c);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,7 +64,16 @@ struct Control {
 // By their buttons, in the order the legends list them (controls.h, the game's own table).
 extern const Control controls[CONTROL_COUNT];
 
-// The button and its key as a legend names them: "B / Return".
+// The build the pictures are drawn for: a desktop's (true) names its keys first, where the
+// console's names its buttons first.
+extern bool desktop_keys;
+// The name the build gives a control first ("Return" on a desktop, "B" on the console), and
+// the other.
+const char* first_name(const Control& c);
+const char* second_name(const Control& c);
+
+// The control's two names as a legend gives them, the build's first: "Return / B" on a desktop,
+// "B / Return" on the console.
 std::string keys_of(const Control& c);
 
 // ---------------------------------------------------------------------------------------------

@@ -279,9 +279,12 @@ static void legend(cairo_t* cr, const Layout& L)
         text(cr, body, c.action, int(rx + 8), y + 22, cream);
         y += 54;
     }
-    // Take-back and hint are a computer game's.
-    std::string note = std::string(controls[CONTROL_L].button) + ", " + controls[CONTROL_R].button +
-                       ": against the computer";
+    // Take-back and hint are a computer game's. A desktop's names for them are too long to
+    // repeat here at a size that reads.
+    std::string both = desktop_keys ? std::string("The last two")
+                                    : std::string(controls[CONTROL_L].button) + ", " +
+                                          controls[CONTROL_R].button;
+    std::string note = both + ": against the computer";
     text(cr, fitted(13, false, note.c_str(), room), note.c_str(), int(rx), y - 10,
          fade(cream, 0.8));
 }
@@ -419,9 +422,10 @@ static cairo_surface_t* banner(const Layout& L, const Side& side, const char* na
     cairo_surface_t* picture = state_panel(L, &x0, &y0, &x1, &y1);
     cairo_t* cr = cairo_create(picture);
 
-    // The small layout names the console's button alone: there is no room for more.
+    // The small layout names the build's first name alone: there is no room for more.
     const Control& menu = controls[CONTROL_START];
-    std::string again = (L.screen_width >= 800 ? keys_of(menu) : menu.button) + ": new game";
+    std::string again =
+        (L.screen_width >= 800 ? keys_of(menu) : std::string(first_name(menu))) + ": new game";
     Font foot = fitted(int(std::lround(8 * s)), false, again.c_str(), int(x1 - x0 - 6 * s));
     double foot_y = y1 - 3 * s - text_height(foot);
     double r = std::min(9 * s, (foot_y - y0) * 0.38);
@@ -466,11 +470,13 @@ static cairo_surface_t* mouse_button(const Layout& L, int place, const char* wor
     Font f = fitted(int(std::lround(8 * s)), true, words.c_str(), room);
     if (!second.empty())
         f = fitted(f.size, true, second.c_str(), room);
+    // The small layout's button is short: its two lines stand closer, inside its rim.
+    double spacing = L.screen_width < 800 ? 0.7 : 0.8;
     int cx = int((x0 + x1) / 2), middle = int((y0 + y1) / 2);
     if (second.empty()) {
         text_centred(cr, f, words.c_str(), cx, middle - cap_middle(f), cream);
     } else {
-        int line = int(text_height(f) * 0.8);
+        int line = int(text_height(f) * spacing);
         text_centred(cr, f, words.c_str(), cx, middle - line / 2 - cap_middle(f), cream);
         text_centred(cr, f, second.c_str(), cx, middle + line / 2 - cap_middle(f), cream);
     }
@@ -498,7 +504,7 @@ const std::vector<Picture> board_pictures = {
     {"white_wins.png", [](const Layout& L) { return banner(L, white_side, "White"); }},
     {"black_wins.png", [](const Layout& L) { return banner(L, black_side, "Black"); }},
     {"button_take_back.png",
-     [](const Layout& L) { return mouse_button(L, 0, L.screen_width >= 800 ? "Take\nback" : "Back"); }},
+     [](const Layout& L) { return mouse_button(L, 0, "Take\nback"); }},
     {"button_hint.png", [](const Layout& L) { return mouse_button(L, 1, "Hint"); }},
     {"button_menu.png", [](const Layout& L) { return mouse_button(L, 2, "Menu"); }},
 };

@@ -1,7 +1,9 @@
 // draw_art.cpp: the build-time painter of Korvan: draws every picture of both screen layouts,
 // and the desktop's icons, and writes them out.
 //
-// Usage: draw_art <img_dir> <font.ttf>
+// Usage: draw_art <img_dir> <font.ttf> [desktop|console]   (whose names the legends give first:
+//                                                          the desktop's keys, the default, or
+//                                                          the console's buttons)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
@@ -140,10 +142,13 @@ int main(int argc, char** argv)
         draw_desktop_icons(argv[2]);
         return failures ? 1 : 0;
     }
-    if (argc != 3) {
-        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> | draw_art --icons <icon_dir>\n");
+    if ((argc != 3 && argc != 4) ||
+        (argc == 4 && std::string(argv[3]) != "desktop" && std::string(argv[3]) != "console")) {
+        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> [desktop|console] | "
+                        "draw_art --icons <icon_dir>\n");
         return 2;
     }
+    desktop_keys = argc == 3 || std::string(argv[3]) == "desktop";
     open_font(argv[2]);
     make_directory(argv[1]);
     draw_layout(argv[1], small_layout);

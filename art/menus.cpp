@@ -173,7 +173,8 @@ static cairo_surface_t* config(const Layout& L)
     Font hint = font(int(std::lround(9 * s)));
     const Control& change = controls[CONTROL_B];
     std::string keys =
-        std::string("Up/Down: choose a row   ") + change.button + "/" + change.key + ": change it";
+        std::string("Up/Down: choose a row   ") + first_name(change) + "/" + second_name(change) +
+        ": change it";
     text_centred(cr, hint, keys.c_str(), L.screen_width / 2,
                  int((bottom + L.screen_height - text_height(hint)) / 2 + 2 * s), cream,
                  rgb(0, 0, 0, 0.8));

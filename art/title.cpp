@@ -58,7 +58,9 @@ static cairo_surface_t* title_screen(const Layout& L)
                  cream);
     Font press = font(int(std::lround(11 * s)), true);
     const Control& menu = controls[CONTROL_START];
-    std::string start = std::string("Press ") + menu.button + " (" + menu.key + " or a click)";
+    std::string start = desktop_keys
+                            ? std::string("Press ") + menu.key + " or click (" + menu.button + ")"
+                            : std::string("Press ") + menu.button + " (" + menu.key + " or a click)";
     text_centred(cr, press, start.c_str(), cx, int(bottom + 2 * s + text_height(note) + 5 * s),
                  gold_light, rgb(0, 0, 0, 0.8));
     cairo_destroy(cr);

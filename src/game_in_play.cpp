@@ -146,6 +146,7 @@ static void begin(Turn_report* report)
     report->count = 0;
     report->open_menu = 0;
     report->follow_pointer = 0;
+    report->new_game = 0;
 }
 
 static int on_board(int x, int y)
@@ -450,6 +451,8 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         put_cursor(command.square_x, command.square_y, report);
     else if (letter == 'e')
         report->open_menu = 1;
+    else if (letter == 'w')
+        report->new_game = 1;
     else if (letter == 'n')
         end_of_turn(side, NULL, report);
     else if (letter == 'c')

@@ -36,6 +36,7 @@ struct Turn_report {
     int count;
     Turn_step steps[TURN_MOST_STEPS];
     int open_menu;      // the command opens the main menu
+    int new_game;       // the command starts a new game, as the main menu's New Game does
     int follow_pointer; // a unit chosen by the pointer is dragged: its motions count from now
 };
 

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "layout.h"
 #include "platform.h"
+#include "window.h"
 #include "game_in_play.h"
 
 // A press of the pointer that came after a command letter in the same batch waits here to be the
@@ -86,8 +87,12 @@ static int next_press(int pending, Press* press, int* stale = 0)
             go_out();
         if (stale)
             *stale = long(stale_until - events_taken()) >= 0;
-        if (pressed_button(&event, press))
-            return 1;
+        if (!pressed_button(&event, press))
+            continue;
+        // F11 switches full-screen wherever it is pressed; the reader only sees that it was.
+        if (press->button == KEY_FULL_SCREEN)
+            switch_fullscreen();
+        return 1;
     }
 }
 
@@ -121,6 +126,9 @@ static Command command_of_press(const Press& press)
     case POINTER_PRESS: command.letter = 'p'; break;
     case POINTER_RELEASE: command.letter = 'g'; break;
     case POINTER_MOTION: command.letter = 'v'; break;
+    // The right button opens the main menu, wherever it is pressed.
+    case POINTER_RIGHT: command.letter = 'e'; break;
+    case KEY_NEW_GAME: command.letter = 'w'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)
@@ -141,6 +149,9 @@ int input_gp2x(Command* command)
     while (next_press(pending, &press)) {
         // The second half of the title's double click, on a kept game come back, presses nothing.
         if (press.button == POINTER_PRESS && title_double_click(press))
+            continue;
+        // Full-screen switched, the batch reads on as if it had not been pressed.
+        if (press.button == KEY_FULL_SCREEN)
             continue;
         Command pressed = command_of_press(press);
         int pointer = press.button >= POINTER_PRESS && press.button <= POINTER_MOTION;
@@ -180,6 +191,25 @@ int input_menu(int* selection, const Menu_rows* rows)
             pending = 0;
             break;
         }
+        case POINTER_RIGHT:
+            // A right click steps back out of the menu, as its Return to Game or Exit does, and
+            // picks nothing else; one queued before the menu opened was aimed at what stood there.
+            if (rows && !stale) {
+                *selection = rows->back;
+                return 1;
+            }
+            pending = 0;
+            break;
+        case KEY_FULL_SCREEN:
+            // Full-screen switched: the menu is drawn again, its values with it.
+            return 0;
+        case KEY_NEW_GAME:
+            if (rows && rows->new_game) {
+                *selection = rows->new_game;
+                return 1;
+            }
+            pending = 0;
+            break;
         case GP2X_BUTTON_UP:
             (*selection)--;
             pending = 1;
@@ -202,7 +232,9 @@ int input_menu(int* selection, const Menu_rows* rows)
 int input_button()
 {
     Press press;
-    next_press(0, &press);
+    do
+        next_press(0, &press);
+    while (press.button == KEY_FULL_SCREEN);
     return press.button;
 }
 
@@ -212,9 +244,10 @@ int key_loop()
     Press press;
     title_click_on = 0;
     while (next_press(pending, &press)) {
-        if (follows_a_press(press.button))
+        if (follows_a_press(press.button) || press.button == KEY_FULL_SCREEN)
             continue;
-        pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS;
+        pending = press.button == GP2X_BUTTON_START || press.button == POINTER_PRESS ||
+                  press.button == POINTER_RIGHT;
         title_click_on = press.button == POINTER_PRESS;
         title_click_x = press.x;
         title_click_y = press.y;

@@ -23,11 +23,13 @@ void menu_opens();
 
 // Moves the menu's selection by the up and down presses of one batch (result 0), or reports a
 // confirm (1). A left click on one of the rows selects it and confirms, unless it waited since
-// before the menu opened, or is the second press of a double click that ended the title.
+// before the menu opened, or is the second press of a double click that ended the title. A right
+// click selects the rows' back entry and confirms, stepping out of the menu (unless it waited
+// since before the menu opened); elsewhere than on an entry, a click does nothing.
 int input_menu(int* selection, const Menu_rows* rows = 0);
 
 // Waits for one button press and returns its number; presses after it stay queued.
 int input_button();
 
-// Waits on the title until START has been pressed, or the left button on a desktop build.
+// Waits on the title until START has been pressed, or a mouse button on a desktop build.
 int key_loop();

@@ -208,6 +208,10 @@ void play_command(int side)
         follow_pointer(1);
     if (report.open_menu)
         menu_from_game();
+    if (report.new_game) {
+        new_game_entry();
+        draw_field();
+    }
 }
 
 void play_turn()

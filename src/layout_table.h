@@ -75,9 +75,9 @@
     /* row between the key to the sides and the banner: the first one's corner, each one's */     \
     /* size, and the gap between two. */                                                           \
     VALUE(button_x, 4, 12)                                                                         \
-    VALUE(button_y, 140, 494)                                                                      \
+    VALUE(button_y, 139, 494)                                                                      \
     VALUE(button_w, 30, 54)                                                                        \
-    VALUE(button_h, 16, 40)                                                                        \
+    VALUE(button_h, 19, 40)                                                                        \
     VALUE(button_gap, 3, 4)
 
 // One layout's values, by the names of the rows.

@@ -51,12 +51,16 @@ static int* const menu_arrows[6][2] = {
 };
 
 // Where the menu's entries stand, from the arrow's place at each: its middle line beside the
-// entry's words, the band from the arrow to as far right of the words.
-static Menu_rows rows_of(int count, int* const (*arrows)[2], const SDL_Surface* arrow)
+// entry's words, the band from the arrow to as far right of the words; a right click steps back
+// out by the entry back, and Ctrl+N picks the entry new_game (0: none).
+static Menu_rows rows_of(int count, int back, int new_game, int* const (*arrows)[2],
+                         const SDL_Surface* arrow)
 {
     Menu_rows rows;
     int half = arrow ? arrow->h / 2 : 0;
     rows.count = count;
+    rows.back = back;
+    rows.new_game = new_game;
     rows.left = *arrows[0][0];
     rows.right = screen_width - rows.left;
     for (int i = 0; i < count; i++)
@@ -82,6 +86,12 @@ static int leave_confirmed()
     return input_button() == GP2X_BUTTON_B;
 }
 
+void new_game_entry()
+{
+    printf("Menu: New Game\n");
+    start_new_game();
+}
+
 void menu()
 {
     menu_opens();
@@ -94,7 +104,7 @@ void menu()
         blit(menu_picture, screen, 0, 0);
         blit(arrow, screen, *place[0], *place[1]);
         flip();
-        Menu_rows rows = rows_of(6, menu_arrows, arrow);
+        Menu_rows rows = rows_of(6, 1, 2, menu_arrows, arrow);
         int confirmed = input_menu(&menu_position, &rows);
         wrap_menu_position(6);
         if (!confirmed)
@@ -106,8 +116,7 @@ void menu()
             printf("Menu: Return to Game\n");
             break;
         case 2:
-            printf("Menu: New Game\n");
-            start_new_game();
+            new_game_entry();
             break;
         case 3:
             printf("Menu: Save Game: ");
@@ -243,7 +252,7 @@ void config()
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
                        config_text_fullscreen_info_y);
-            Menu_rows rows = rows_of(4, config_arrows, arrow);
+            Menu_rows rows = rows_of(4, 4, 0, config_arrows, arrow);
             int confirmed = input_menu(&menu_position, &rows);
             wrap_menu_position(4);
             if (!confirmed)
@@ -263,10 +272,7 @@ void config()
                     set_fullscreen(1);
                 break;
             } else if (menu_position == 3) {
-                printf("Conf: Switch Fullscreen ");
-                int asked = !is_fullscreen();
-                toggle_fullscreen();
-                printf(asked ? "On\n" : "Off\n");
+                switch_fullscreen();
             } else {
                 printf("Conf: Exit\n");
                 menu_position = saved_position;

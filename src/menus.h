@@ -14,6 +14,10 @@ void first_menu();
 // The next main menu opens on its first entry, as after the title.
 void select_first_entry();
 
+// The main menu's New Game, also the desktop's Ctrl+N in a game: its log line and a new game
+// started; the caller draws the board.
+void new_game_entry();
+
 // The main menu: returns once the board is drawn again, or ends the process through its exit
 // (which keeps a desktop computer game, and on the console asks about a changed one first).
 void menu();

@@ -26,11 +26,15 @@ void draw_place(int x, int y);
 void draw_mark(int x, int y);
 
 // Where a menu's entries stand, for a click to pick one: the band of the picture from left to
-// right, and the middle line of each entry, from the top.
+// right, and the middle line of each entry, from the top; and the entry a right click steps back
+// out by (Return to Game, the configuration menu's Exit), and the one the desktop's Ctrl+N picks
+// (New Game; 0 where there is none).
 struct Menu_rows {
     int left, right;
     int count;
     int middle[6];
+    int back;
+    int new_game;
 };
 
 // What a pixel of the game's picture shows, for the pointer: a square of the board, one of a

@@ -22,9 +22,18 @@ int desktop_build = KORVAN_DESKTOP;
 const char* const launcher_directory = "/usr/gp2x";
 const char* const launcher_path = "/usr/gp2x/gp2xmenu";
 
-static int key_button(SDLKey key)
+static int key_button(SDLKey key, SDLMod modifiers)
 {
+    // The desktop's own: Ctrl+Z takes back as L does, Ctrl+N starts a new game, F11 switches
+    // full-screen. With Ctrl held, any other key is the one it stands for, as without.
+    if (modifiers & KMOD_CTRL) {
+        if (key == SDLK_z)
+            return GP2X_BUTTON_L;
+        if (key == SDLK_n)
+            return KEY_NEW_GAME;
+    }
     switch (key) {
+    case SDLK_F11: return KEY_FULL_SCREEN;
 #define KEY_BUTTON(button, desktop_key, gives, group)                                              \
     case desktop_key: return button;
         CONTROLS(KEY_BUTTON)
@@ -58,7 +67,7 @@ static int mouse_button(const SDL_Event* event, Press* press)
     switch (event->type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event->button.button == SDL_BUTTON_RIGHT)
-            return GP2X_BUTTON_START;
+            return POINTER_RIGHT;
         if (event->button.button != SDL_BUTTON_LEFT)
             return -1;
         return place_pointer(event->button.x, event->button.y, press) ? POINTER_PRESS : -1;
@@ -86,7 +95,7 @@ int pressed_button(const SDL_Event* event, Press* press)
     if (event->type == SDL_JOYBUTTONDOWN)
         press->button = event->jbutton.button;
     else if (desktop_build && event->type == SDL_KEYDOWN)
-        press->button = key_button(event->key.keysym.sym);
+        press->button = key_button(event->key.keysym.sym, event->key.keysym.mod);
     else if (desktop_build)
         press->button = mouse_button(event, press);
     return press->button >= 0;
@@ -330,6 +339,10 @@ int asks_to_quit(const SDL_Event* event)
     if (!desktop_build)
         return 0;
     if (event->type == SDL_QUIT)
+        return 1;
+    // Ctrl+Q, the desktop's key to quit, as the window's close button.
+    if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_q &&
+        (event->key.keysym.mod & KMOD_CTRL))
         return 1;
 #if KORVAN_DESKTOP
     // Destroyed by another program, the window is first unmapped, which SDL reports as the game

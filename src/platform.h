@@ -31,12 +31,20 @@ enum {
     GP2X_BUTTON_NONE = 19
 };
 
-// Desktop builds: the mouse's left button, numbered after the console's buttons. A right click
-// presses START, as Escape does.
+// Desktop builds: the mouse's buttons, numbered after the console's buttons.
 enum {
     POINTER_PRESS = 20,   // the left button pressed over the game's picture
     POINTER_RELEASE = 21, // the left button let go, anywhere
-    POINTER_MOTION = 22   // the pointer moved with the left button held, while a drag is followed
+    POINTER_MOTION = 22,  // the pointer moved with the left button held, while a drag is followed
+    // The right button pressed, anywhere, the bars beside the picture too: in a game it opens
+    // the main menu as START does; in a menu it steps back out, never picking an entry.
+    POINTER_RIGHT = 23
+};
+// Desktop builds: the desktop's own keys, numbered after the mouse's. Ctrl+Z presses L (take
+// back), and Ctrl+Q asks the game to end (asks_to_quit).
+enum {
+    KEY_FULL_SCREEN = 24, // F11: full-screen on or off, in a game, a menu or the title
+    KEY_NEW_GAME = 25     // Ctrl+N: a new game, as the main menu's New Game starts it
 };
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.
@@ -57,8 +65,8 @@ struct Press {
 // build the mouse's events give their POINTER_* numbers with their place.
 int pressed_button(const SDL_Event* event, Press* press);
 
-// 1 when the event asks the game to end (the window's close button, Ctrl+C, SIGTERM, or the
-// window destroyed by another program) on a desktop build; the console's builds drop such events.
+// 1 when the event asks the game to end (the window's close button, Ctrl+Q, Ctrl+C, SIGTERM, or
+// the window destroyed by another program) on a desktop build; the console's builds drop such events.
 int asks_to_quit(const SDL_Event* event);
 
 // Takes the next event off the queue into *event without waiting: 1 when it did, 0 when none

@@ -3,6 +3,7 @@
 // driver drawn straight on the video surface, one pixel of the picture to one of the window.
 #include "window.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "desktop.h"
@@ -352,6 +353,14 @@ int toggle_fullscreen()
         full = !full;
     forget_held_keys();
     return toggled;
+}
+
+void switch_fullscreen()
+{
+    printf("Conf: Switch Fullscreen ");
+    int asked = !is_fullscreen();
+    toggle_fullscreen();
+    printf(asked ? "On\n" : "Off\n");
 }
 
 #if KORVAN_DESKTOP

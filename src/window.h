@@ -15,6 +15,9 @@ int toggle_fullscreen();
 // Full-screen (1) or a window (0), toggled only when the display shows the other; 1 when it
 // shows what was asked.
 int set_fullscreen(int on);
+// Full-screen on or off as the configuration menu's entry switches it, with its log line,
+// "Conf: Switch Fullscreen On" or "... Off", the way asked.
+void switch_fullscreen();
 // 1 while the display shows the game full-screen: after a toggle that the display made, and until
 // a layout's video mode opens in a window again (on X the window stays full-screen).
 int is_fullscreen();

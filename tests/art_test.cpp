@@ -3,12 +3,18 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
+#include "desktop.h"
 #include "layout_table.h"
 
 // Each layout's picture directory and the game's values for it.
@@ -260,3 +266,48 @@ TEST(ArtTest, TheMarksOfAComputerGameDifferFromThePlainSquareAndFromEachOther)
         }
     }
 }
+
+#ifdef KORVAN_DRAW_ART
+// A desktop's pictures name its keys first, the console's its buttons: drawn for each, the
+// pictures that name a control differ (the title's legend and its start line, the large board's
+// key column, the configuration menu's and the exit question's hints, the winner's banners), and
+// every other is the same file. The build's own are those of its kind.
+TEST(ArtTest, EachBuildsPicturesNameItsOwnControlsFirst)
+{
+    std::string dir = testing::TempDir() + "/korvan_art_" + std::to_string(getpid());
+    for (const char* kind : {"desktop", "console"}) {
+        std::string command = std::string(KORVAN_DRAW_ART) + " " + dir + "/" + kind + " " +
+                              KORVAN_FONT + " " + kind;
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+    }
+    auto bytes = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::string> differ;
+    int same = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir + "/desktop")) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string name = std::filesystem::relative(entry.path(), dir + "/desktop").string();
+        if (bytes(entry.path()) != bytes(dir + "/console/" + name))
+            differ.push_back(name);
+        else
+            same++;
+        // The build's own pictures are those drawn for its kind.
+        EXPECT_EQ(bytes(dir + (KORVAN_DESKTOP ? "/desktop/" : "/console/") + name),
+                  bytes(std::string(KORVAN_PICTURES) + "/" + name))
+            << name;
+    }
+    std::sort(differ.begin(), differ.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "320x240/black_wins.png", "320x240/config.png", "320x240/exit_confirm.png",
+                  "320x240/title.png", "320x240/white_wins.png", "800x600/background.png",
+                  "800x600/black_wins.png", "800x600/config.png", "800x600/exit_confirm.png",
+                  "800x600/title.png", "800x600/white_wins.png"}),
+              differ);
+    EXPECT_GT(same, 50);
+    std::filesystem::remove_all(dir);
+}
+#endif

@@ -12,6 +12,8 @@
 #include "korvan.h"
 #include "settings.h"
 #include "menus.h"
+#include "layout.h"
+#include "window.h"
 
 using InputTest = Headless;
 
@@ -278,4 +280,160 @@ TEST_F(InputTest, OneButtonIsReadAtATimeAndTheRestStayQueued)
     Button_feeder feeder({{}, {GP2X_BUTTON_Y}});
     EXPECT_EQ(GP2X_BUTTON_Y, input_button());
     EXPECT_TRUE(feeder.done());
+}
+
+// A key pressed with Ctrl held (KMOD_LCTRL), or F11, as the desktop's window gives them.
+static void press_with(SDLKey key, SDLMod modifiers)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+static void press_ctrl(SDLKey key)
+{
+    press_with(key, KMOD_LCTRL);
+}
+
+// The desktop's own keys: F11 switches full-screen as the configuration menu's entry does, its log
+// line too, in a game, either menu and on the title; Ctrl+Z takes back as Backspace does; Ctrl+N
+// starts a new game as the main menu's New Game does, in a game or that menu. On the console
+// none of them does anything.
+TEST_F(InputTest, TheDesktopsKeysSwitchFullScreenTakeBackAndStartANewGame)
+{
+    refuse_exit(true);
+    toggle_answer = 1;
+    const std::string the_position = "00000000\n00000000\n00000000\n00000000\n"
+                                     "00000000\n00000000\n01000000\n30000000\n";
+    auto set_up = [&] {
+        clear_game();
+        set_board(the_position.substr(0, 72));
+        mode = 1;
+        cursor_x = cursor_y = 3;
+        set_display_fullscreen(0);
+        draw_field();
+    };
+    // F11 in a game, after an arrow of its batch: both count, and the board stays as it was.
+    set_up();
+    press_with(SDLK_RIGHT, KMOD_NONE);
+    press_with(SDLK_F11, KMOD_NONE);
+    EXPECT_EQ("Conf: Switch Fullscreen On\n", log_of([] { play_command(1); }));
+    EXPECT_TRUE(is_fullscreen());
+    EXPECT_EQ(4, cursor_x);
+    press_with(SDLK_F11, KMOD_NONE);
+    press_with(SDLK_LEFT, KMOD_NONE);
+    EXPECT_EQ("Conf: Switch Fullscreen Off\n", log_of([] { play_command(1); }));
+    EXPECT_FALSE(is_fullscreen());
+    EXPECT_EQ(3, cursor_x);
+    EXPECT_EQ(the_position.substr(0, 72), board_text());
+
+    // F11 in the main menu keeps its entry; in the configuration menu its value shows the switch.
+    set_up();
+    menu_position = 3;
+    {
+        Button_feeder feeder({{-SDLK_F11}, {GP2X_BUTTON_UP, GP2X_BUTTON_UP, GP2X_BUTTON_START}});
+        EXPECT_EQ("Conf: Switch Fullscreen On\nMenu: Return to Game\n", log_of(menu));
+        EXPECT_TRUE(is_fullscreen());
+        EXPECT_TRUE(feeder.done());
+    }
+    std::vector<std::string> values; // the full-screen value the configuration menu shows
+    on_flip = [&] {
+        std::string value =
+            picture_at(config_text_fullscreen_info_x + 1, config_text_fullscreen_info_y + 1);
+        if ((value == "on.png" || value == "off.png") && (values.empty() || values.back() != value))
+            values.push_back(value);
+    };
+    {
+        Button_feeder feeder({{-SDLK_F11}, {GP2X_BUTTON_UP, GP2X_BUTTON_START}});
+        EXPECT_EQ("Conf: Switch Fullscreen Off\nConf: Exit\n", log_of(config));
+        EXPECT_FALSE(is_fullscreen());
+        EXPECT_TRUE(feeder.done());
+    }
+    on_flip = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"on.png", "off.png"}), values);
+    // The title goes on waiting for START.
+    {
+        Button_feeder feeder({{-SDLK_F11}, {GP2X_BUTTON_START}});
+        EXPECT_EQ("Conf: Switch Fullscreen On\n", log_of([] { key_loop(); }));
+        EXPECT_TRUE(is_fullscreen());
+        EXPECT_TRUE(feeder.done());
+    }
+
+    // Ctrl+Z: take back in a computer game, as Backspace; nothing without the switch.
+    computer_level = 2;
+    press_ctrl(SDLK_z);
+    EXPECT_EQ('t', read_letter());
+    computer_level = 0;
+    {
+        press_ctrl(SDLK_z);
+        Button_feeder feeder({{}, {GP2X_BUTTON_UP}});
+        EXPECT_EQ('u', read_letter());
+        EXPECT_TRUE(feeder.done());
+    }
+    // Ctrl+N in a game: New Game's log line, the new game drawn; N alone still ends the turn.
+    set_up();
+    press_ctrl(SDLK_n);
+    EXPECT_EQ("Menu: New Game\n", log_of([] { play_command(1); }));
+    EXPECT_EQ(std::string(new_game_rows), board_text());
+    for (int y = 1; y <= 8; y++)
+        for (int x = 1; x <= 8; x++)
+            if (x != cursor_x || y != cursor_y) {
+                EXPECT_EQ(square_picture(x, y), picture_on_square(x, y)) << x << "," << y;
+            }
+    press_with(SDLK_n, KMOD_NONE);
+    EXPECT_EQ('n', read_letter());
+    // In the main menu it picks New Game, whatever entry is selected; the configuration menu
+    // knows it not.
+    set_up();
+    menu_position = 6;
+    press_ctrl(SDLK_n);
+    EXPECT_EQ("Menu: New Game\n", log_of(menu));
+    EXPECT_EQ(std::string(new_game_rows), board_text());
+    {
+        press_ctrl(SDLK_n);
+        Button_feeder feeder({{}, {GP2X_BUTTON_UP, GP2X_BUTTON_START}});
+        EXPECT_EQ("Conf: Exit\n", log_of(config));
+        EXPECT_TRUE(feeder.done());
+    }
+
+    // On the console none of them presses anything.
+    desktop_build = 0;
+    computer_level = 2;
+    set_up();
+    for (auto key : {std::make_pair(SDLK_F11, KMOD_NONE), std::make_pair(SDLK_z, KMOD_LCTRL),
+                     std::make_pair(SDLK_n, KMOD_LCTRL), std::make_pair(SDLK_q, KMOD_LCTRL)}) {
+        press_with(key.first, key.second);
+        Button_feeder feeder({{}, {GP2X_BUTTON_UP}});
+        EXPECT_EQ("", log_of([] { EXPECT_EQ('u', read_letter()); })) << key.first;
+        EXPECT_TRUE(feeder.done()) << key.first;
+    }
+    EXPECT_FALSE(is_fullscreen());
+    refuse_exit(false);
+}
+
+// Ctrl+Q leaves as the window's close button does, from every reader; the game is kept on the
+// way out as for the close button (resume_test.cpp).
+TEST_F(InputTest, OnTheDesktopCtrlQInAnyReaderEndsTheGameAsTheCloseButtonDoes)
+{
+    if (std::filesystem::exists(launcher_path))
+        GTEST_SKIP() << "the console's launcher would replace the test";
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    for (const auto& c : quit_cases) {
+        new_game();
+        menu_position = 1;
+        EXPECT_EXIT(
+            {
+                freopen(log_path.c_str(), "w", stdout);
+                printf("Start Korvan 1.0.0...\n");
+                press({c.press});
+                press_ctrl(SDLK_q);
+                c.read();
+            },
+            testing::ExitedWithCode(0), "")
+            << c.reader;
+        EXPECT_EQ("Start Korvan 1.0.0...\n", file_bytes(log_path)) << c.reader;
+    }
 }

@@ -19,6 +19,7 @@
 #include "presses.h"
 #include "reader_wait.h"
 #include "settings.h"
+#include "window.h"
 
 namespace {
 
@@ -284,6 +285,113 @@ TEST_F(MouseTest, ALeftClickPassesTheTitleAndARightClickOpensTheMenu)
     push_mouse({{RIGHT, 150, 100}});
     As_shown shown({mouse(entry_click(menu_arrow_1_x, menu_arrow_1_y))});
     EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+    refuse_exit(false);
+}
+
+// What the screen shows as a push is made: "menu 5" (the main menu, its arrow on entry 5),
+// "config 3", or "board".
+std::string menu_shown()
+{
+    const int main_arrows[6][2] = {{menu_arrow_1_x, menu_arrow_1_y}, {menu_arrow_2_x, menu_arrow_2_y},
+                                   {menu_arrow_3_x, menu_arrow_3_y}, {menu_arrow_4_x, menu_arrow_4_y},
+                                   {menu_arrow_5_x, menu_arrow_5_y}, {menu_arrow_6_x, menu_arrow_6_y}};
+    const int config_arrows[4][2] = {{config_arrow_x_mode, config_arrow_y_mode},
+                                     {config_arrow_x_resolution, config_arrow_y_resolution},
+                                     {config_arrow_x_fullscreen, config_arrow_y_fullscreen},
+                                     {config_arrow_x_exit, config_arrow_y_exit}};
+    auto arrow_on = [](const int (*arrows)[2], int count) {
+        for (int entry = 1; entry <= count; entry++)
+            if (shows(arrows[entry - 1][0] + 1, arrows[entry - 1][1] + 1, "arrow.png"))
+                return std::to_string(entry);
+        return std::string("none");
+    };
+    if (shows(1, 1, "menu.png"))
+        return "menu " + arrow_on(main_arrows, 6);
+    if (shows(1, 1, "config.png"))
+        return "config " + arrow_on(config_arrows, 4);
+    return "board";
+}
+
+// A right click never picks an entry: in a game it opens the main menu, in the main menu it steps
+// back out to the game (whatever entry is selected, Exit Game too), in the configuration menu back
+// to the main menu; on the picture and on the bars beside it alike (here a point past the
+// picture's edge, which the window maps to no pixel of it). A left click on a bar does nothing.
+TEST_F(MouseTest, ARightClickOpensAMenuOrStepsBackOutAndNeverPicksAnEntry)
+{
+    refuse_exit(true);
+    // The display would go full-screen if the right click picked that entry.
+    toggle_answer = 1;
+    for (int width : {320, 800}) {
+        SCOPED_TRACE(width);
+        return_to_start_directory();
+        install_layout(width);
+        const struct {
+            const char* place;
+            int x, y;
+        } places[] = {{"on the picture", screen_width / 2, screen->h / 3},
+                      {"on a bar", screen_width + 20, screen->h / 2}};
+        for (const auto& place : places) {
+            SCOPED_TRACE(place.place);
+            const std::vector<Pointer> right = {{RIGHT, place.x, place.y}};
+            const std::vector<Pointer> left_on_bar = {{PRESS, screen_width + 20, 10},
+                                                      {RELEASE, screen_width + 20, 10}};
+            const struct {
+                const char* where;
+                int selected;                     // the main menu's entry selected as it opens
+                std::vector<std::vector<Pointer>> clicks; // each once a reader waits
+                const char* log;
+                std::vector<std::string> shown;   // as each click is made
+            } cases[] = {
+                {"the main menu on Exit Game", 6, {right}, "Menu: Return to Game\n", {"menu 6"}},
+                {"the main menu on Load Game, a left click on the bar first", 4,
+                 {joined({left_on_bar, right})},
+                 "Menu: Return to Game\n", {"menu 4"}},
+                {"the configuration menu on Full-screen, then the main menu", 5,
+                 {entry_click(menu_arrow_5_x, menu_arrow_5_y), right, right},
+                 "Menu: Config\nConf: Exit\nMenu: Return to Game\n",
+                 {"menu 5", "config 3", "menu 5"}},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.where);
+                start_two_player_game(capture_position);
+                std::string before = board_text();
+                menu_position = c.selected;
+                std::vector<std::string> shown;
+                std::vector<std::function<void()>> pushes;
+                for (const auto& acts : c.clicks)
+                    pushes.push_back([acts, &shown] {
+                        shown.push_back(menu_shown());
+                        push_mouse(acts);
+                    });
+                // In the configuration menu the arrow is put on Full-screen before the clicks.
+                if (c.selected == 5)
+                    pushes.insert(pushes.begin() + 1, 2, [] { press_key(SDLK_DOWN); });
+                As_shown as_shown(pushes);
+                EXPECT_EQ(c.log, log_of([] { menu(); }));
+                EXPECT_EQ(c.shown, shown);
+                EXPECT_EQ("board", menu_shown());
+                EXPECT_EQ(before, board_text());
+                EXPECT_FALSE(is_fullscreen());
+                while (events_queued())
+                    play_turn();
+            }
+            // In a game: the right click opens the main menu, a second steps back out.
+            start_two_player_game(capture_position);
+            menu_position = 3;
+            push_mouse(right);
+            std::vector<std::string> shown;
+            As_shown as_shown({[&] {
+                shown.push_back(menu_shown());
+                push_mouse(right);
+            }});
+            EXPECT_EQ("Menu: Return to Game\n", log_of([] { play_turn(); }));
+            EXPECT_EQ(std::vector<std::string>{"menu 3"}, shown);
+            EXPECT_EQ("board", menu_shown());
+            // A left click on the bar in a game presses nothing.
+            EXPECT_EQ("", log_of([&] { play_with_mouse(left_on_bar); }));
+            EXPECT_EQ(0, unit_x);
+        }
+    }
     refuse_exit(false);
 }
 
