@@ -193,29 +193,52 @@ static void push_quit()
     SDL_PushEvent(&event);
 }
 
-TEST_F(InputTest, OnTheDesktopAQuitEventInAnyReaderEndsTheGameAsExitGameDoes)
+// A key pressed with Ctrl held (KMOD_LCTRL), or F11, as the desktop's window gives them.
+static void press_with(SDLKey key, SDLMod modifiers)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+static void press_ctrl(SDLKey key)
+{
+    press_with(key, KMOD_LCTRL);
+}
+
+// Ctrl+Q leaves as the window's close button does, from every reader; the game is kept on the
+// way out as for the close button (resume_test.cpp).
+TEST_F(InputTest, OnTheDesktopAQuitEventOrCtrlQInAnyReaderEndsTheGameAsExitGameDoes)
 {
     if (std::filesystem::exists(launcher_path))
         GTEST_SKIP() << "the console's launcher would replace the test";
     // Forked without a fresh start, so that the child writes its log where the test reads it.
     testing::GTEST_FLAG(death_test_style) = "fast";
     std::string log_path = start_directory + "/log.txt";
-    for (const auto& c : quit_cases) {
-        new_game();
-        menu_position = 1;
-        EXPECT_EXIT(
-            {
-                freopen(log_path.c_str(), "w", stdout);
-                printf("Start Korvan 1.0.0...\n");
-                press({c.press});
-                push_quit();
-                c.read();
-            },
-            testing::ExitedWithCode(0), "")
-            << c.reader;
-        // The log is complete, and no menu line is made up for the quit.
-        EXPECT_EQ("Start Korvan 1.0.0...\n", file_bytes(log_path)) << c.reader;
-    }
+    const struct {
+        const char* name;
+        void (*ask)();
+    } ways[] = {{"a quit event", push_quit}, {"Ctrl+Q", [] { press_ctrl(SDLK_q); }}};
+    for (const auto& way : ways)
+        for (const auto& c : quit_cases) {
+            new_game();
+            menu_position = 1;
+            EXPECT_EXIT(
+                {
+                    freopen(log_path.c_str(), "w", stdout);
+                    printf("Start Korvan 1.0.0...\n");
+                    press({c.press});
+                    way.ask();
+                    c.read();
+                },
+                testing::ExitedWithCode(0), "")
+                << way.name << " in " << c.reader;
+            // The log is complete, and no menu line is made up for the quit.
+            EXPECT_EQ("Start Korvan 1.0.0...\n", file_bytes(log_path))
+                << way.name << " in " << c.reader;
+        }
 }
 
 TEST_F(InputTest, OnTheConsoleAQuitEventIsDroppedAndTheReaderGoesOn)
@@ -280,21 +303,6 @@ TEST_F(InputTest, OneButtonIsReadAtATimeAndTheRestStayQueued)
     Button_feeder feeder({{}, {GP2X_BUTTON_Y}});
     EXPECT_EQ(GP2X_BUTTON_Y, input_button());
     EXPECT_TRUE(feeder.done());
-}
-
-// A key pressed with Ctrl held (KMOD_LCTRL), or F11, as the desktop's window gives them.
-static void press_with(SDLKey key, SDLMod modifiers)
-{
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = modifiers;
-    SDL_PushEvent(&event);
-}
-static void press_ctrl(SDLKey key)
-{
-    press_with(key, KMOD_LCTRL);
 }
 
 // The desktop's own keys: F11 switches full-screen as the configuration menu's entry does, its log
@@ -411,29 +419,4 @@ TEST_F(InputTest, TheDesktopsKeysSwitchFullScreenTakeBackAndStartANewGame)
     }
     EXPECT_FALSE(is_fullscreen());
     refuse_exit(false);
-}
-
-// Ctrl+Q leaves as the window's close button does, from every reader; the game is kept on the
-// way out as for the close button (resume_test.cpp).
-TEST_F(InputTest, OnTheDesktopCtrlQInAnyReaderEndsTheGameAsTheCloseButtonDoes)
-{
-    if (std::filesystem::exists(launcher_path))
-        GTEST_SKIP() << "the console's launcher would replace the test";
-    testing::GTEST_FLAG(death_test_style) = "fast";
-    std::string log_path = start_directory + "/log.txt";
-    for (const auto& c : quit_cases) {
-        new_game();
-        menu_position = 1;
-        EXPECT_EXIT(
-            {
-                freopen(log_path.c_str(), "w", stdout);
-                printf("Start Korvan 1.0.0...\n");
-                press({c.press});
-                press_ctrl(SDLK_q);
-                c.read();
-            },
-            testing::ExitedWithCode(0), "")
-            << c.reader;
-        EXPECT_EQ("Start Korvan 1.0.0...\n", file_bytes(log_path)) << c.reader;
-    }
 }
