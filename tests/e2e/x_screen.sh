@@ -157,7 +157,9 @@ main_thread_sleeps() {
     read -r wchan 2>/dev/null <"/proc/$korvan_pid/task/$korvan_pid/wchan" || [ -n "$wchan" ] || return 1
     case $wchan in
     *nanosleep*) return 0 ;;
-    0 | "" | poll_schedule_timeout*) ;;
+    # Where select sleeps is named by the kernel: poll_schedule_timeout on older ones, do_select
+    # on newer; the system call below tells the wait from the rest.
+    0 | "" | poll_schedule_timeout* | do_select*) ;;
     *) return 1 ;;
     esac
     # The system call it waits in: nanosleep, clock_nanosleep or pselect6 on x86-64.
