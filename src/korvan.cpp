@@ -21,6 +21,7 @@
 #include "menus.h"
 #include "output.h"
 #include "platform.h"
+#include "preferences.h"
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
@@ -189,6 +190,7 @@ void forget_everything()
 {
     forget_game();
     forget_settings();
+    forget_preferences();
     forget_menus();
     forget_game_in_play();
     forget_kept_game();
