@@ -34,6 +34,8 @@ static int key_button(SDLKey key, SDLMod modifiers)
     }
     switch (key) {
     case SDLK_F11: return KEY_FULL_SCREEN;
+    case SDLK_f: return KEY_TURN_BOARD;
+    case SDLK_x: return KEY_CHANGE_SIDES;
 #define KEY_BUTTON(button, desktop_key, gives, group)                                              \
     case desktop_key: return button;
         CONTROLS(KEY_BUTTON)
