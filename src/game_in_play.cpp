@@ -95,6 +95,8 @@ void next_mode()
     }
 }
 
+// The side and the board's turn are the player's, not the game's: the save file has no room for
+// them and stays as it is, so New Game, Save and Load leave both as they are.
 void game_started()
 {
     start_history();
@@ -389,8 +391,9 @@ static void end_of_turn(int side, const char* message, Turn_report* report)
     closing_of(report, &board);
 }
 
-// White's take-back in a computer game: back to the start of this turn when white has moved,
-// otherwise to the start of its turn before, with nothing chosen and the cursor where it is.
+// The player's take-back in a computer game (white's, or black's): back to the start of this turn
+// when the player has moved, otherwise to the start of its turn before, with nothing chosen and
+// the cursor where it is.
 static void take_back_command(Turn_report* report)
 {
     int board[9][9];
