@@ -46,7 +46,8 @@ struct Turn_report {
 void ready_for_command(int side);
 // The side's command, white's or black's in two-player mode, with its report.
 void take_command(int side, const Command& command, Turn_report* report);
-// A command of the computer's, black's (white's for a player who plays black): its move marks where it came from and what it took.
+// A command of the computer's, black's (white's for a player who plays black): its move marks
+// where it came from and what it took.
 void take_computer_command(const Command& command, Turn_report* report);
 
 // 1 when the computer is to move: single-player mode, and the player's turn has ended.

@@ -30,7 +30,8 @@ int game_worth_keeping();
 // changing sides, whose kept turns were the other side's.
 void forget_turns();
 
-// Called as each of white's commands begins (the player's, when playing black): the first of a turn keeps the game as it stands.
+// Called as each of white's commands begins (the player's, when playing black): the first of a
+// turn keeps the game as it stands.
 void remember_white_turn();
 // White's turn has ended: its next command begins another.
 void end_white_turn();

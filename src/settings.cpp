@@ -155,5 +155,6 @@ void read_side_switches()
     starting_turned = turned_of(board);
     if (starting_turned < 0)
         refuse_switch("KORVAN_BOARD",
-                      "unset or empty (black at the bottom), or turned (white at the bottom)", board);
+                      "unset or empty (black at the bottom), or turned (white at the bottom)",
+                      board);
 }
