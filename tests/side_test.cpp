@@ -162,7 +162,8 @@ TEST_F(SideTest, PlayingBlackTheComputerOpensAndTakeBackAndHintServeBlack)
     }
 }
 
-// Each side's win in a game where the player plays black: the loser left with no move.
+// Each side's win in a game where the player plays black: the loser left with no move. Changing
+// sides then plays nothing on.
 TEST_F(SideTest, PlayingBlackEachSidesWinIsNamed)
 {
     set_chosen_side(2);
@@ -188,6 +189,13 @@ TEST_F(SideTest, PlayingBlackEachSidesWinIsNamed)
     EXPECT_EQ("White wins!", std::string(status_line));
     EXPECT_EQ(1, winner);
     EXPECT_EQ(2, player);
+
+    // Sides changed in an ended game: it stays ended, the turn the player's, no computer's move.
+    press_key(SDLK_x);
+    EXPECT_EQ("Game: You play white\n", log_of(play_turn));
+    EXPECT_EQ(1, winner);
+    EXPECT_EQ(1, player);
+    EXPECT_FALSE(computer_to_move());
 }
 
 // Turned, the board stands half round: each square's picture where (9 - x, 9 - y) stands
