@@ -27,6 +27,16 @@ namespace {
 const int L = GP2X_BUTTON_L, R = GP2X_BUTTON_R, B = GP2X_BUTTON_B, Y = GP2X_BUTTON_Y,
           UP = GP2X_BUTTON_UP, LEFT = GP2X_BUTTON_LEFT;
 
+// A reader left waiting for a press no test gives fails the test and leaves the game, which the
+// refused exit turns into a failed run: never a hang.
+void never_wait()
+{
+    ADD_FAILURE() << "a reader waits for a press the test does not give";
+    SDL_Event quit;
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 class SideTest : public Headless {
 protected:
     void SetUp() override
@@ -35,9 +45,11 @@ protected:
         mode = 1;
         computer_level = 1;
         refuse_exit(true);
+        on_reader_wait = never_wait;
     }
     void TearDown() override
     {
+        on_reader_wait = nullptr;
         refuse_exit(false);
         computer_level = 0;
         Headless::TearDown();
@@ -302,7 +314,7 @@ TEST_F(SideTest, TheKeysBelongToADesktopsComputerGame)
         };
         press_key(c.key);
         std::string log = log_of(play_turn);
-        on_reader_wait = nullptr;
+        on_reader_wait = never_wait;
         EXPECT_EQ(c.turned, board_turned);
         EXPECT_EQ(c.side, chosen_side);
         EXPECT_EQ(c.turned == 0 && c.side == 1, waited);
@@ -408,10 +420,10 @@ TEST_F(KeptSideTest, TheSideAndTheTurnAreKeptWithTheGameAndPutBack)
     field[7][6] = EMPTY, field[8][5] = BLACK_MAN, moved_x = 8, moved_y = 5, player = 1;
     EXPECT_EQ(1, keep_for_next_start());
     std::string kept = file_bytes(kept_path);
-    EXPECT_NE(std::string::npos, kept.find("\nlevel 2\nmode 1\nside 2\nturned 1\nlayout 320\n"))
+    ASSERT_NE(std::string::npos, kept.find("\nlevel 2\nmode 1\nside 2\nturned 1\nlayout 320\n"))
         << kept;
 
-    EXPECT_EQ(1, start_again());
+    ASSERT_EQ(1, start_again());
     EXPECT_EQ(2, chosen_side);
     EXPECT_EQ(1, board_turned);
     EXPECT_EQ("", misdrawn(1));
