@@ -25,7 +25,8 @@ const char* const launcher_path = "/usr/gp2x/gp2xmenu";
 static int key_button(SDLKey key, SDLMod modifiers)
 {
     // The desktop's own: Ctrl+Z takes back as L does, Ctrl+N starts a new game, F11 switches
-    // full-screen. With Ctrl held, any other key is the one it stands for, as without.
+    // full-screen; in a computer game F turns the board and X changes sides. With Ctrl held, any
+    // other key is the one it stands for, as without.
     if (modifiers & KMOD_CTRL) {
         if (key == SDLK_z)
             return GP2X_BUTTON_L;
