@@ -3,8 +3,9 @@
 
 // The letters: 'u', 'd', 'l' and 'r' move the cursor, 'c' chooses, 'm' moves, 'n' ends the turn,
 // 'e' opens the main menu; in a computer game 't' takes back and 'h' asks for a hint; on a
-// desktop 'w' starts a new game (Ctrl+N). The pointer's: 'p' the left button pressed, 'g' let
-// go, 'v' moved while a drag is followed. No button gives 's': the hint and the computer put the
+// desktop 'w' starts a new game (Ctrl+N), and in a computer game 'f' turns the board and 'x'
+// changes the player's side. The pointer's: 'p' the left button pressed, 'g' let go, 'v' moved
+// while a drag is followed. No button gives 's': the hint and the computer put the
 // cursor straight on the command's square.
 struct Command {
     char letter;

@@ -14,6 +14,8 @@
 int mode;
 int computer_level;
 int winner;
+int chosen_side = 1;
+int board_turned;
 static int new_game_offered;
 // 1 while a unit chosen by a press of the pointer follows it to its target.
 static int dragging;
@@ -29,8 +31,32 @@ void forget_game_in_play()
     winner = 0;
     new_game_offered = 0;
     dragging = 0;
+    chosen_side = 1;
+    board_turned = 0;
     forget_marks();
     start_history();
+}
+
+void set_chosen_side(int side)
+{
+    chosen_side = side == 2 ? 2 : 1;
+}
+
+void set_board_turned(int turned)
+{
+    board_turned = turned ? 1 : 0;
+}
+
+// Outside a single-player computer game white plays by hand, as ever: two players, and the
+// switch-off game, whose black hands straight back.
+int players_side()
+{
+    return mode == 1 && computer_level > 0 ? chosen_side : 1;
+}
+
+int computer_side()
+{
+    return players_side() == 1 ? 2 : 1;
 }
 
 void set_mode(int value)
@@ -69,6 +95,8 @@ void next_mode()
     }
 }
 
+// The side and the board's turn are the player's, not the game's: the save file has no room for
+// them and stays as it is, so New Game, Save and Load leave both as they are.
 void game_started()
 {
     start_history();
@@ -111,6 +139,8 @@ void game_in_play_of(Game_in_play* game)
     computer_marks_of(game->marks);
     game->level = computer_level;
     game->mode = mode;
+    game->side = chosen_side;
+    game->turned = board_turned;
     game->turn_count = history_turn_count();
     game->turn_kept = history_turn_kept();
     for (int i = 0; i < game->turn_count; i++)
@@ -122,16 +152,18 @@ void put_game_in_play(const Game_in_play* game)
     put_game(game->board, game->values);
     set_mode(game->mode);
     set_computer_level(game->level);
+    set_chosen_side(game->side);
+    set_board_turned(game->turned);
     place_cursor(game->cursor_x, game->cursor_y);
     choose_unit_on(game->unit_x, game->unit_y);
     winner = game->winner;
     dragging = 0;
     put_computer_marks(game->marks);
-    // Where white's chosen unit may go is marked again, as its choice marked it.
+    // Where the player's chosen unit may go is marked again, as its choice marked it.
     Mark_changes changes;
     clear_reachable_marks(&changes);
-    if (player == 1 && mode == 1 && unit_x != 0)
-        mark_reachable(unit_x, unit_y, &changes);
+    if (player == players_side() && mode == 1 && unit_x != 0)
+        mark_reachable(unit_x, unit_y, &changes, player);
     start_resumed_history(game->turn_kept);
     for (int i = 0; i < game->turn_count && i < HISTORY_TURNS; i++)
         add_history_turn(game->turns[i].board, game->turns[i].values);
@@ -255,10 +287,11 @@ static void mark_changes(Turn_report* report, const Mark_changes* changes)
 
 // ---- The commands ---------------------------------------------------------------------------
 
-// In a computer game white sees where its chosen unit may go, and the marks go with its move.
+// In a computer game the player (white, unless playing black against the computer) sees where its
+// chosen unit may go, and the marks go with its move.
 static int white_marked(int side)
 {
-    return side == 1 && computer_level > 0;
+    return side == players_side() && computer_level > 0;
 }
 
 // The cursor leaves its square: the square is drawn again, with the chosen unit's mark if it is
@@ -270,10 +303,23 @@ static void leave_cursor_square(Turn_report* report)
         add_step(report, STEP_CHOSEN, unit_x, unit_y);
 }
 
+// On a turned board the arrows move the cursor as the player sees it: up the screen is down the
+// board's rows.
+static char seen_direction(char letter)
+{
+    static const char letters[] = "udlr", turned[] = "durl";
+    if (!board_turned)
+        return letter;
+    for (int i = 0; i < 4; i++)
+        if (letters[i] == letter)
+            return turned[i];
+    return letter;
+}
+
 static void cursor_command(char letter, Turn_report* report)
 {
     leave_cursor_square(report);
-    move_cursor(letter);
+    move_cursor(seen_direction(letter));
     cursor_over(report, cursor_x, cursor_y);
 }
 
@@ -292,7 +338,7 @@ static void choose(int side, Turn_report* report)
     events_of(report, &board);
     if (white_marked(side) && board.count > 0) {
         Mark_changes changes;
-        mark_reachable(unit_x, unit_y, &changes);
+        mark_reachable(unit_x, unit_y, &changes, side);
         mark_changes(report, &changes);
     }
     closing_of(report, &board);
@@ -325,10 +371,12 @@ static void move(int side, int by_computer, Turn_report* report)
 // The end of turn in the side's own words, or in the message given.
 static void end_of_turn(int side, const char* message, Turn_report* report)
 {
-    if (!message && side == 1)
-        message = mode == 2 ? "Player 2..." : "Computer...";
+    // In a single-player game the player's end of turn hands to the computer, whichever side
+    // the player plays.
+    if (!message && mode == 2)
+        message = side == 1 ? "Player 2..." : "Player 1...";
     else if (!message)
-        message = "Player 1...";
+        message = side == players_side() ? "Computer..." : "Player 1...";
     Board_report board;
     end_of_turn_command(side, message, &board);
     opening_of(report, &board);
@@ -343,8 +391,9 @@ static void end_of_turn(int side, const char* message, Turn_report* report)
     closing_of(report, &board);
 }
 
-// White's take-back in a computer game: back to the start of this turn when white has moved,
-// otherwise to the start of its turn before, with nothing chosen and the cursor where it is.
+// The player's take-back in a computer game (white's, or black's): back to the start of this turn
+// when the player has moved, otherwise to the start of its turn before, with nothing chosen and
+// the cursor where it is.
 static void take_back_command(Turn_report* report)
 {
     int board[9][9];
@@ -375,18 +424,18 @@ static void take_back_command(Turn_report* report)
     say(report, "Taken back!");
 }
 
-// White's hint in a computer game: the move the computer would make in white's place, at the
-// game's level, with its unit chosen as the stick press chooses and the cursor on its target.
-static void hint_command(Turn_report* report)
+// The player's hint in a computer game: the move the computer would make in the player's place, at
+// the game's level, with its unit chosen as the stick press chooses and the cursor on its target.
+static void hint_command(int side, Turn_report* report)
 {
     Computer_move hint;
-    if (moved_k != 0 || !computer_move(1, computer_level, &hint)) {
+    if (moved_k != 0 || !computer_move(side, computer_level, &hint)) {
         say(report, "No hint!");
         return;
     }
     log_line(report, "Hint: [%d,%d] to [%d,%d]\n", hint.from_x, hint.from_y, hint.to_x, hint.to_y);
     put_cursor(hint.from_x, hint.from_y, report);
-    choose(1, report);
+    choose(side, report);
     put_cursor(hint.to_x, hint.to_y, report);
 }
 
@@ -441,6 +490,55 @@ static void release_command(int side, const Command& command, Turn_report* repor
     move_ending_the_turn(side, report);
 }
 
+// ---- The side and the board's turn ---------------------------------------------------------
+
+// Every square drawn again, as a turned board shows it, with the chosen unit and the cursor.
+static void whole_board(Turn_report* report)
+{
+    for (int y = 1; y <= 8; y++)
+        for (int x = 1; x <= 8; x++)
+            place(report, x, y);
+    if (unit_x != 0 && (unit_x != cursor_x || unit_y != cursor_y))
+        add_step(report, STEP_CHOSEN, unit_x, unit_y);
+    cursor_over(report, cursor_x, cursor_y);
+}
+
+// The board turned half round, or back: white at the bottom, or black as it stands at first.
+// Each square keeps its place on the board; only where it is drawn changes.
+static void turn_board_command(Turn_report* report)
+{
+    board_turned = !board_turned;
+    log_line(report, board_turned ? "Game: White at the bottom\n" : "Game: Black at the bottom\n");
+    whole_board(report);
+    say(report, board_turned ? "White at the bottom!" : "Black at the bottom!");
+}
+
+// The player takes the other side in a single-player computer game, and the computer the side
+// left, moving at once if it is to move. The turns kept to take back were the other side's:
+// nothing before the change is taken back. An ended game stays ended, the turn the player's.
+static void change_sides_command(Turn_report* report)
+{
+    if (mode != 1 || computer_level == 0)
+        return;
+    set_chosen_side(chosen_side == 1 ? 2 : 1);
+    forget_turns();
+    dragging = 0;
+    int chosen_x = unit_x, chosen_y = unit_y;
+    choose_nothing();
+    Mark_changes gone;
+    clear_all_marks(&gone);
+    for (int i = 0; i < gone.count; i++)
+        place(report, gone.squares[i].x, gone.squares[i].y);
+    if (chosen_x != 0)
+        place(report, chosen_x, chosen_y);
+    cursor_over(report, cursor_x, cursor_y);
+    if (winner)
+        hand_turn_to(players_side());
+    log_line(report, chosen_side == 2 ? "Game: You play black\n" : "Game: You play white\n");
+    say(report, chosen_side == 2 ? "You play black!" : "You play white!");
+    add_step(report, STEP_PANEL, 0, 0);
+}
+
 // One command of the side, the computer's as a player's.
 static void take(int side, const Command& command, int by_computer, Turn_report* report)
 {
@@ -459,10 +557,14 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         choose(side, report);
     else if (letter == 'm')
         move(side, by_computer, report);
-    else if (letter == 't' && side == 1)
+    else if (letter == 't' && side == players_side())
         take_back_command(report);
-    else if (letter == 'h' && side == 1)
-        hint_command(report);
+    else if (letter == 'h' && side == players_side())
+        hint_command(side, report);
+    else if (letter == 'f')
+        turn_board_command(report);
+    else if (letter == 'x' && side == players_side())
+        change_sides_command(report);
     else if (letter == 'p')
         press_command(side, command, report);
     else if (letter == 'v')
@@ -473,7 +575,7 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
 
 void ready_for_command(int side)
 {
-    if (side == 1 && computer_level > 0)
+    if (side == players_side() && computer_level > 0)
         remember_white_turn();
 }
 
@@ -486,13 +588,15 @@ void take_command(int side, const Command& command, Turn_report* report)
 void take_computer_command(const Command& command, Turn_report* report)
 {
     begin(report);
-    take(2, command, 1, report);
+    take(computer_side(), command, 1, report);
 }
 
 // ---- The computer's turn --------------------------------------------------------------------
 
 int computer_to_move()
 {
+    if (players_side() == 2)
+        return mode == 1 && player == 1;
     return player != 1 && mode == 1;
 }
 
@@ -504,23 +608,29 @@ static void game_won_by(int side, Turn_report* report)
     add_step(report, STEP_BANNER, 0, 0);
 }
 
-// White is to move again, with the message on the status line and the cursor drawn.
+static const char* wins_message(int side)
+{
+    return side == 1 ? "White wins!" : "Black wins!";
+}
+
+// The player (white, unless playing black) is to move again, with the message on the status line
+// and the cursor drawn.
 static void hand_back_to_white(const char* message, Turn_report* report)
 {
     say(report, message);
-    hand_turn_to(1);
+    hand_turn_to(players_side());
     cursor_over(report, cursor_x, cursor_y);
 }
 
-// Black's end of turn, or the end of the game when white is left with no move. White plays on
-// from the cursor, which the end of turn wipes from the target square.
+// The computer's end of turn, or the end of the game when the player is left with no move. The
+// player plays on from the cursor, which the end of turn wipes from the target square.
 static void end_computer_turn(Turn_report* report)
 {
-    int white_can_move = has_move(1);
-    end_of_turn(2, white_can_move ? NULL : "Black wins!", report);
+    int player_can_move = has_move(players_side());
+    end_of_turn(computer_side(), player_can_move ? NULL : wins_message(computer_side()), report);
     cursor_over(report, cursor_x, cursor_y);
-    if (!white_can_move)
-        game_won_by(2, report);
+    if (!player_can_move)
+        game_won_by(computer_side(), report);
 }
 
 void start_computer_turn(Turn_report* report)
@@ -532,8 +642,8 @@ void start_computer_turn(Turn_report* report)
     Mark_changes changes;
     clear_computer_marks(&changes);
     mark_changes(report, &changes);
-    // Black's turn, whatever else player may hold.
-    hand_turn_to(2);
+    // The computer's turn, whatever else player may hold.
+    hand_turn_to(computer_side());
     add_step(report, STEP_PANEL, 0, 0);
 }
 
@@ -550,14 +660,14 @@ void play_computer_turn(Turn_report* report)
         return;
     }
     Computer_move chosen;
-    if (!computer_move(2, computer_level, &chosen)) {
-        // Black has no move: the turn goes back to white as black's end of turn leaves it, with
-        // nothing chosen, moved or taken, whatever a load left behind.
+    if (!computer_move(computer_side(), computer_level, &chosen)) {
+        // The computer has no move: the turn goes back to the player as its end of turn leaves
+        // it, with nothing chosen, moved or taken, whatever a load left behind.
         Board_report board;
         clear_turn(&board);
         board_report(report, &board);
-        hand_back_to_white("White wins!", report);
-        game_won_by(1, report);
+        hand_back_to_white(wins_message(players_side()), report);
+        game_won_by(players_side(), report);
         return;
     }
     log_line(report, "Computer: [%d,%d] to [%d,%d]\n", chosen.from_x, chosen.from_y, chosen.to_x,
@@ -569,6 +679,6 @@ void play_computer_turn(Turn_report* report)
     commands[2].square_x = chosen.to_x;
     commands[2].square_y = chosen.to_y;
     for (int i = 0; i < 4; i++)
-        take(2, commands[i], 1, report);
+        take(computer_side(), commands[i], 1, report);
     end_computer_turn(report);
 }

@@ -41,15 +41,16 @@ struct Turn_report {
 };
 
 // Called before each command of the side (1 white, 2 black) is read: in a computer game the first
-// command of each of white's turns keeps where it started, so that a game left while white thinks
-// takes back there too.
+// command of each of the player's turns (white's, or black's for a player who plays black) keeps
+// where it started, so that a game left while the player thinks takes back there too.
 void ready_for_command(int side);
 // The side's command, white's or black's in two-player mode, with its report.
 void take_command(int side, const Command& command, Turn_report* report);
-// A command of the computer's, black's: its move marks where it came from and what it took.
+// A command of the computer's, black's (white's for a player who plays black): its move marks
+// where it came from and what it took.
 void take_computer_command(const Command& command, Turn_report* report);
 
-// 1 when the computer is to move: single-player mode, and white's turn has ended.
+// 1 when the computer is to move: single-player mode, and the player's turn has ended.
 int computer_to_move();
 // The computer's turn in two steps, each shown before the next: its marks of the move before go
 // and the panel says it is thinking; then it plays black's move through black's own commands,
@@ -57,6 +58,23 @@ int computer_to_move();
 // side, the other wins. At level 0 it moves nothing and hands the turn straight back to white.
 void start_computer_turn(Turn_report* report);
 void play_computer_turn(Turn_report* report);
+
+// The side the player plays in a single-player computer game: 1 white (as ever), or 2 black, the
+// computer then playing white and moving first. Start-up sets it from a desktop's switch, the
+// desktop's key changes it in a game (the computer taking over the side left), and the kept game
+// keeps it; New Game, Save and Load leave it as it is. players_side() is the side played by hand
+// whose turns are kept to take back (white outside a single-player computer game);
+// computer_side() the other.
+extern int chosen_side;
+void set_chosen_side(int side);
+int players_side();
+int computer_side();
+
+// 1 when the board is drawn turned half round, white at the bottom; 0, as at first, black at the
+// bottom. Only the view's places of the squares and the arrows' directions turn with it: the
+// squares, the moves and the log's squares stay as they are. Kept with the game as the side is.
+extern int board_turned;
+void set_board_turned(int turned);
 
 // One or two players: 1 single player (black is the computer side), 2 two players; 0 until the
 // title's START sets it.
@@ -107,6 +125,7 @@ struct Game_in_play {
     int winner;
     int marks[9][9];
     int level, mode;
+    int side, turned; // chosen_side and board_turned
     int turn_count, turn_kept;
     Kept_turn turns[HISTORY_TURNS];
 };

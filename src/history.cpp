@@ -70,6 +70,13 @@ void start_history()
     keep(&kept);
 }
 
+void forget_turns()
+{
+    oldest = 0;
+    turn_count = 0;
+    turn_kept = 0;
+}
+
 void keep_game()
 {
     resumed = 0;

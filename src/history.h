@@ -26,7 +26,12 @@ void history_turn(int index, int board[9][9], int values[GAME_VALUE_COUNT]);
 // 1 when leaving the game would lose something: it changed, or it is a resumed one.
 int game_worth_keeping();
 
-// Called as each of white's commands begins: the first of a turn keeps the game as it stands.
+// The turns kept to take back go, and the game stays as worth keeping as it was: for the player
+// changing sides, whose kept turns were the other side's.
+void forget_turns();
+
+// Called as each of white's commands begins (the player's, when playing black): the first of a
+// turn keeps the game as it stands.
 void remember_white_turn();
 // White's turn has ended: its next command begins another.
 void end_white_turn();

@@ -129,6 +129,11 @@ static Command command_of_press(const Press& press)
     // The right button opens the main menu, wherever it is pressed.
     case POINTER_RIGHT: command.letter = 'e'; break;
     case KEY_NEW_GAME: command.letter = 'w'; break;
+    // The board's turn and the side belong to a desktop's computer games.
+    case KEY_TURN_BOARD: command.letter = desktop_build && computer_level > 0 ? 'f' : 0; break;
+    case KEY_CHANGE_SIDES:
+        command.letter = desktop_build && computer_level > 0 && mode == 1 ? 'x' : 0;
+        break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)

@@ -98,7 +98,10 @@ void start_up(int argument_count)
     set_before_search(ready_ending_tables);
     read_computer_switch();
     read_players_switch();
+    read_side_switches();
     set_computer_level(starting_level);
+    set_chosen_side(starting_side);
+    set_board_turned(starting_turned);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
@@ -218,16 +221,17 @@ void play_command(int side)
 
 void play_turn()
 {
-    if (player == 1) {
-        play_command(1);
-    } else if (computer_to_move()) {
+    if (computer_to_move()) {
         // The panel says the computer is thinking while it does.
         Turn_report report;
         start_computer_turn(&report);
         show_turn_report(&report);
         play_computer_turn(&report);
         show_turn_report(&report);
-    } else if (mode == 2) {
+    } else if (player == 1) {
+        play_command(1);
+    } else if (mode == 2 || players_side() == 2) {
+        // Black by hand: two players, or the player who plays black against the computer.
         play_command(2);
     }
     show_game_state();

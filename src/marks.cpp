@@ -69,13 +69,13 @@ void clear_computer_marks(Mark_changes* changes)
     replace_layer(computer_marks, none, changes);
 }
 
-void mark_reachable(int x, int y, Mark_changes* changes)
+void mark_reachable(int x, int y, Mark_changes* changes, int side)
 {
     int marks[9][9] = {{0}};
     // Once white has moved, the move command accepts no target.
     if (moved_k == 0 && on_board(x, y)) {
         Engine_position position;
-        set_position(&position, field, 1);
+        set_position(&position, field, side);
         Engine_move moves[ENGINE_MOST_MOVES];
         int count = generate_moves(&position, moves, ENGINE_ALL_MOVES);
         int from = engine_square(x, y);

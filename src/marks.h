@@ -31,9 +31,10 @@ void mark_computer_move(int from_x, int from_y, const Board_report* move);
 // The computer's marks go.
 void clear_computer_marks(Mark_changes* changes);
 
-// Marks every square white's unit on (x, y) may go to, from the engine's moves, while white has
-// not moved; the marks of the unit chosen before go.
-void mark_reachable(int x, int y, Mark_changes* changes);
+// Marks every square the side's unit on (x, y) may go to (white's, or black's for a player who
+// plays black), from the engine's moves, while it has not moved; the marks of the unit chosen
+// before go.
+void mark_reachable(int x, int y, Mark_changes* changes, int side = 1);
 void clear_reachable_marks(Mark_changes* changes);
 
 // Every mark gone, the squares that showed one listed: for white's move made and a take-back,

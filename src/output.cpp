@@ -81,14 +81,21 @@ static int on_board(int x, int y)
     return x >= 1 && x <= 8 && y >= 1 && y <= 8;
 }
 
+// A turned board shows square (x, y) where (9 - x, 9 - y) stands unturned: half round, so that
+// each square keeps its colour.
+static int seen_column(int x)
+{
+    return board_turned ? 9 - x : x;
+}
+
 static int square_x(int x)
 {
-    return field_start_x + place_size * (x - 1);
+    return field_start_x + place_size * (seen_column(x) - 1);
 }
 
 static int square_y(int y)
 {
-    return field_start_y + place_size * (y - 1);
+    return field_start_y + place_size * (seen_column(y) - 1);
 }
 
 // The entry of the menu's rows at the pixel, counted from 1; 0 for none. Each row reaches half
@@ -140,8 +147,8 @@ Under_point what_is_under(int px, int py, const Menu_rows* rows)
     int across = px - field_start_x, down = py - field_start_y;
     if (across < 0 || down < 0)
         return under;
-    under.x = across / place_size + 1;
-    under.y = down / place_size + 1;
+    under.x = seen_column(across / place_size + 1);
+    under.y = seen_column(down / place_size + 1);
     if (on_board(under.x, under.y))
         under.kind = UNDER_SQUARE;
     else
@@ -208,7 +215,7 @@ static void game_state_text(char* text, int size)
     else
         snprintf(level, sizeof level, "Level %d", computer_level);
     const char* whose = mode == 2 ? (player == 1 ? "White to move" : "Black to move")
-                                  : (player == 1 ? "Your move" : "Computer thinking");
+                                  : (player == players_side() ? "Your move" : "Computer thinking");
     snprintf(text, size, "%s\n%s\nWhite: %d\nBlack: %d", whose, level, white_units, black_units);
 }
 

@@ -25,7 +25,8 @@ const char* const launcher_path = "/usr/gp2x/gp2xmenu";
 static int key_button(SDLKey key, SDLMod modifiers)
 {
     // The desktop's own: Ctrl+Z takes back as L does, Ctrl+N starts a new game, F11 switches
-    // full-screen. With Ctrl held, any other key is the one it stands for, as without.
+    // full-screen; in a computer game F turns the board and X changes sides. With Ctrl held, any
+    // other key is the one it stands for, as without.
     if (modifiers & KMOD_CTRL) {
         if (key == SDLK_z)
             return GP2X_BUTTON_L;
@@ -34,6 +35,8 @@ static int key_button(SDLKey key, SDLMod modifiers)
     }
     switch (key) {
     case SDLK_F11: return KEY_FULL_SCREEN;
+    case SDLK_f: return KEY_TURN_BOARD;
+    case SDLK_x: return KEY_CHANGE_SIDES;
 #define KEY_BUTTON(button, desktop_key, gives, group)                                              \
     case desktop_key: return button;
         CONTROLS(KEY_BUTTON)

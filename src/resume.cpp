@@ -122,6 +122,19 @@ static size_t turns_text(const Game_in_play* game, char* text)
     return length;
 }
 
+// The player's side and the board's turn, each a line of its own only when it is not the default
+// (white, unturned): a game kept as ever is written as ever, and a file kept before either
+// existed reads as white and unturned.
+static size_t side_lines(const Game_in_play* game, char* text)
+{
+    size_t length = 0;
+    if (game->side == 2)
+        length += sprintf(text + length, "side 2\n");
+    if (game->turned)
+        length += sprintf(text + length, "turned 1\n");
+    return length;
+}
+
 // The kept game's text: the version line, the save's own text of the game and a line feed, then
 // one line for each of the rest.
 static size_t kept_text(const Kept_state* kept, char* text)
@@ -140,9 +153,10 @@ static size_t kept_text(const Kept_state* kept, char* text)
         for (int x = 1; x <= 8; x++)
             text[length++] = char('0' + game->marks[x][y]);
     }
-    length += sprintf(text + length, "\nlevel %d\nmode %d\nlayout %d\nfullscreen %d\nwindow %d %d\n",
-                      game->level, game->mode, kept->layout, kept->fullscreen,
-                      kept->window_width, kept->window_height);
+    length += sprintf(text + length, "\nlevel %d\nmode %d\n", game->level, game->mode);
+    length += side_lines(game, text + length);
+    length += sprintf(text + length, "layout %d\nfullscreen %d\nwindow %d %d\n", kept->layout,
+                      kept->fullscreen, kept->window_width, kept->window_height);
     return length + turns_text(game, text + length);
 }
 
@@ -224,6 +238,20 @@ static int take_marks(const char*& at, const char* end, int marks[9][9])
     return take_word(at, end, "\n");
 }
 
+// The optional lines of the side and the board's turn, each in its place or left out.
+static int take_side_lines(const char*& at, const char* end, Kept_state* kept)
+{
+    kept->side = 1;
+    kept->turned = 0;
+    if (size_t(end - at) >= 5 && !memcmp(at, "side ", 5) &&
+        !take_one(at, end, "side", 1, 2, &kept->side))
+        return 0;
+    if (size_t(end - at) >= 7 && !memcmp(at, "turned ", 7) &&
+        !take_one(at, end, "turned", 0, 1, &kept->turned))
+        return 0;
+    return 1;
+}
+
 // A turn's line, its game checked as load checks a save's.
 static int take_turn(const char*& at, const char* end, int board[9][9],
                      int values[GAME_VALUE_COUNT])
@@ -287,7 +315,7 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
         take_square(at, end, "chosen", 0, &kept->unit_x, &kept->unit_y) &&
         take_one(at, end, "winner", 0, 2, &kept->winner) && take_marks(at, end, kept->marks) &&
         take_one(at, end, "level", 1, most_computer_level(), &kept->level) &&
-        take_one(at, end, "mode", 1, 2, &kept->mode) &&
+        take_one(at, end, "mode", 1, 2, &kept->mode) && take_side_lines(at, end, kept) &&
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
         take_line(at, end, "window", 2, no_lowest, window_highest, window) &&

@@ -7,14 +7,19 @@
 #include <cstring>
 
 #include "game_in_play.h"
+#include "platform.h"
 
 int starting_level;
 int starting_mode = 1;
+int starting_side = 1;
+int starting_turned;
 
 void forget_settings()
 {
     starting_level = 0;
     starting_mode = 1;
+    starting_side = 1;
+    starting_turned = 0;
 }
 
 int computer_level_of(const char* value)
@@ -117,4 +122,39 @@ void read_players_switch()
     if (starting_mode < 0)
         refuse_switch("KORVAN_PLAYERS",
                       "unset, empty or 1 (one player) or 2 (two players from the start)", value);
+}
+
+int side_of(const char* value)
+{
+    if (!value || !value[0] || !strcmp(value, "white"))
+        return 1;
+    return strcmp(value, "black") ? -1 : 2;
+}
+
+int turned_of(const char* value)
+{
+    if (!value || !value[0])
+        return 0;
+    return strcmp(value, "turned") ? -1 : 1;
+}
+
+void read_side_switches()
+{
+    starting_side = 1;
+    starting_turned = 0;
+    if (!desktop_build || starting_level == 0)
+        return;
+    const char* side = getenv("KORVAN_SIDE");
+    starting_side = side_of(side);
+    if (starting_side < 0)
+        refuse_switch("KORVAN_SIDE",
+                      "unset, empty or white (the player plays white), or black (the computer "
+                      "plays white and moves first)",
+                      side);
+    const char* board = getenv("KORVAN_BOARD");
+    starting_turned = turned_of(board);
+    if (starting_turned < 0)
+        refuse_switch("KORVAN_BOARD",
+                      "unset or empty (black at the bottom), or turned (white at the bottom)",
+                      board);
 }

@@ -30,5 +30,15 @@ int players_of(const char* value);
 // KORVAN_COMPUTER does.
 void read_players_switch();
 
+// A desktop computer game's side and board, from KORVAN_SIDE and KORVAN_BOARD: starting_side 1
+// (white) unless KORVAN_SIDE is "black" (2: the computer plays white and moves first);
+// starting_turned 0 unless KORVAN_BOARD is "turned" (1: white at the bottom). Unset or empty is
+// the default; any other value ends the process as a wrong KORVAN_COMPUTER does. Read only on a
+// desktop build with the computer's switch on: elsewhere neither is offered and neither is read.
+extern int starting_side, starting_turned;
+int side_of(const char* value);
+int turned_of(const char* value);
+void read_side_switches();
+
 // As the process starts: the switches not yet read.
 void forget_settings();
