@@ -1,9 +1,11 @@
 // x_probe.cpp: what the end-to-end tests ask of the X server beside the game: the colour of one
 // pixel of a window, the keyboard's repeat set as a desktop's settings would set it, and the
-// client that owns a window killed, as xkill does.
+// client that owns a window killed, as xkill does, and another program's window to take the
+// focus from the game's.
 // Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each; WINDOW_ID root: the screen)
 //        x_probe repeat DELAY_MS INTERVAL_MS
 //        x_probe kill WINDOW_ID
+//        x_probe window NAME   (a 200 x 150 window of that name, open until the probe is ended)
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,9 +30,9 @@ int main(int argc, char** argv)
 {
     std::string verb = argc > 1 ? argv[1] : "";
     if (!((verb == "pixel" && argc == 5) || (verb == "repeat" && argc == 4) ||
-          (verb == "kill" && argc == 3))) {
+          (verb == "kill" && argc == 3) || (verb == "window" && argc == 3))) {
         fprintf(stderr, "usage: x_probe pixel WINDOW_ID X Y | x_probe repeat DELAY_MS INTERVAL_MS | "
-                        "x_probe kill WINDOW_ID\n");
+                        "x_probe kill WINDOW_ID | x_probe window NAME\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -39,6 +41,15 @@ int main(int argc, char** argv)
         return 1;
     }
     int status = 0;
+    if (verb == "window") {
+        Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 150, 0,
+                                            0, WhitePixel(display, DefaultScreen(display)));
+        XStoreName(display, window, argv[2]);
+        XSelectInput(display, window, ExposureMask);
+        XMapWindow(display, window);
+        for (XEvent event;;)
+            XNextEvent(display, &event);
+    }
     if (verb == "kill") {
         // The server closes the connection of the window's client at once.
         XKillClient(display, strtoul(argv[2], nullptr, 0));

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# window_manager.sh RUN_DIRECTORY X_PROBE focus: the game's window among other windows on a
+# virtual X screen with a window manager (openbox, click to focus), the 320 x 240 layout.
+#   focus: while another program's window holds the focus, one click on a man both focuses the
+#     game and chooses the man; another window focused again, one click on its target moves it,
+#     and the computer answers.
+set -euo pipefail
+
+if [ $# -ne 3 ] || [ ! -x "$1/korvan" ] || [ ! -x "$2" ]; then
+    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus" >&2
+    exit 2
+fi
+run_dir=$(cd "$1" && pwd)
+x_probe=$2
+what=$3
+work=$(mktemp -d /tmp/korvan-wm.XXXXXX)
+source "$(dirname "$0")/x_screen.sh"
+game_dir="$work/game"
+# The game's own setting, not one left in the environment, is what is tried.
+unset SDL_MOUSE_FOCUS_CLICKTHROUGH
+
+wm_pid= other_pid=
+trap 'stop_process "$other_pid"; stop_process "$wm_pid"; clean_up' EXIT
+
+# --- The window manager, with its own settings (its defaults), not the user's ---
+wm_ready() {
+    kill -0 "$wm_pid" 2>/dev/null || return 2
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+start_window_manager() {
+    local tool
+    for tool in openbox xprop; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+    done
+    mkdir -p "$work/config"
+    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for 10 wm_ready || fail "the window manager did not start: $(tr '\n' ' ' <"$work/wm.log")"
+}
+
+# geometry WINDOW: "X Y WIDTHxHEIGHT" as xdotool sees it.
+geometry() {
+    local shell
+    shell=$(timeout 5 xdotool getwindowgeometry --shell "$1") || return 1
+    eval "$shell"
+    echo "$X $Y ${WIDTH}x$HEIGHT"
+}
+
+start_screen
+start_window_manager
+KORVAN_COMPUTER=2 start_game_copy
+expect "Start Korvan 1.0.0..."
+press Escape   # the main menu
+press Return   # Return to Game: the board
+expect "Menu: Return to Game"
+
+if [ "$what" = focus ]; then
+    timeout 10 xdotool windowmove --sync "$window" 0 0 || fail "xdotool could not move the window"
+    "$x_probe" window Other &
+    other_pid=$!
+    other=
+    other_shown() {
+        other=$(timeout 5 xdotool search --name '^Other$' 2>/dev/null | head -n 1) || true
+        [ -n "$other" ]
+    }
+    wait_for 10 other_shown || fail "the other window did not appear"
+    # Beside the game's window, not over it.
+    timeout 10 xdotool windowmove --sync "$other" 600 400 || fail "xdotool could not move the other window"
+    active_is() {
+        [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    }
+    # click_from_elsewhere X Y: the other window focused, then one click on the middle of the
+    # game's square (X, Y), which focuses the game again.
+    click_from_elsewhere() {
+        timeout 10 xdotool windowactivate --sync "$other" || fail "the other window could not be focused"
+        wait_for 5 active_is "$other" || fail "the other window does not hold the focus"
+        timeout 10 xdotool mousemove --window "$window" $((110 + 25 * ($1 - 1) + 12)) \
+            $((10 + 25 * ($2 - 1) + 12)) click 1 || fail "xdotool could not click ($1,$2)"
+        wait_for 5 active_is "$window" || fail "the click on ($1,$2) did not focus the game"
+        nap 0.15
+        game_idle || fail "the game did not come back to its reader after the click on ($1,$2)"
+    }
+    click_from_elsewhere 2 3   # white's man: chosen
+    click_from_elsewhere 3 4   # its target
+    # Had the first click been lost, the second would find no man on (3,4), and the computer would
+    # have nothing to answer.
+    wait_for 10 log_has 3 || fail "no move was made: the click that focused the window was lost"
+    expect "Computer: [7,6] to [6,5]"
+    echo "PASS: a click that focuses the game counts"
+else
+    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus" >&2
+    exit 2
+fi
+kill -TERM "$korvan_pid"
+await_exit
