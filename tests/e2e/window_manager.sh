@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# window_manager.sh RUN_DIRECTORY X_PROBE focus: the game's window among other windows on a
-# virtual X screen with a window manager (openbox, click to focus), the 320 x 240 layout.
+# window_manager.sh RUN_DIRECTORY X_PROBE focus|full-screen: the game's window among other
+# windows on a virtual X screen with a window manager (openbox, click to focus), the 320 x 240
+# layout.
 #   focus: while another program's window holds the focus, one click on a man both focuses the
 #     game and chooses the man; another window focused again, one click on its target moves it,
 #     and the computer answers.
+#   full-screen: the window moved and resized, F11 on and off: it comes back where it stood and
+#     as large as it was, twice, each at a place and size of its own.
 set -euo pipefail
 
 if [ $# -ne 3 ] || [ ! -x "$1/korvan" ] || [ ! -x "$2" ]; then
-    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus" >&2
+    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus|full-screen" >&2
     exit 2
 fi
 run_dir=$(cd "$1" && pwd)
@@ -87,8 +90,31 @@ if [ "$what" = focus ]; then
     wait_for 10 log_has 3 || fail "no move was made: the click that focused the window was lost"
     expect "Computer: [7,6] to [6,5]"
     echo "PASS: a click that focuses the game counts"
+elif [ "$what" = full-screen ]; then
+    for place in "150 100 480 360" "300 200 400 300"; do
+        set -- $place
+        timeout 10 xdotool windowmove --sync "$window" "$1" "$2" || fail "xdotool could not move the window"
+        timeout 10 xdotool windowsize "$window" "$3" "$4" || fail "xdotool could not resize the window"
+        nap 0.3
+        game_idle || fail "the game did not come back to its reader after the resize to $3x$4"
+        before=$(geometry "$window")
+        [[ $before == *" $3x$4" ]] || fail "the window is $before, not $3x$4"
+        press F11
+        expect "Conf: Switch Fullscreen On"
+        is_full() {
+            [[ $(geometry "$window") == *" 1024x768" ]]
+        }
+        wait_for 5 is_full || fail "full-screen: the window is $(geometry "$window")"
+        press F11
+        expect "Conf: Switch Fullscreen Off"
+        is_back() {
+            [ "$(geometry "$window")" = "$before" ]
+        }
+        wait_for 5 is_back || fail "after full-screen the window is $(geometry "$window"), not $before"
+    done
+    echo "PASS: full-screen off puts the window back where and as large as it was"
 else
-    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus" >&2
+    echo "Usage: $0 RUN_DIRECTORY X_PROBE focus|full-screen" >&2
     exit 2
 fi
 kill -TERM "$korvan_pid"
