@@ -4,7 +4,7 @@
 # layout.
 #   focus: while another program's window holds the focus, one click on a man both focuses the
 #     game and chooses the man; another window focused again, one click on its target moves it,
-#     and the computer answers.
+#     and the computer answers. Then the window minimized and brought back: the game plays on.
 #   full-screen: the window moved and resized, F11 on and off: it comes back where it stood and
 #     as large as it was, twice, each at a place and size of its own.
 set -euo pipefail
@@ -89,7 +89,15 @@ if [ "$what" = focus ]; then
     # have nothing to answer.
     wait_for 10 log_has 3 || fail "no move was made: the click that focused the window was lost"
     expect "Computer: [7,6] to [6,5]"
-    echo "PASS: a click that focuses the game counts"
+    # Minimized, the window is still there: the game waits, and plays on once brought back.
+    timeout 10 xdotool windowminimize --sync "$window" || fail "xdotool could not minimize the window"
+    nap 0.3
+    game_idle || fail "the game ended when its window was minimized"
+    timeout 10 xdotool windowactivate --sync "$window" || fail "the window could not be brought back"
+    press Escape   # the main menu
+    press Return   # Return to Game
+    expect "Menu: Return to Game"
+    echo "PASS: a click that focuses the game counts, and a minimized game plays on"
 elif [ "$what" = full-screen ]; then
     for place in "150 100 480 360" "300 200 400 300"; do
         set -- $place
