@@ -6,7 +6,8 @@
 #     game and chooses the man; another window focused again, one click on its target moves it,
 #     and the computer answers. Then the window minimized and brought back: the game plays on.
 #   full-screen: the window moved and resized, F11 on and off: it comes back where it stood and
-#     as large as it was, twice, each at a place and size of its own.
+#     as large as it was, showing the board as before, twice, each at a place and size of its
+#     own; and maximized, it comes back maximized.
 set -euo pipefail
 
 if [ $# -ne 3 ] || [ ! -x "$1/korvan" ] || [ ! -x "$2" ]; then
@@ -99,14 +100,34 @@ if [ "$what" = focus ]; then
     expect "Menu: Return to Game"
     echo "PASS: a click that focuses the game counts, and a minimized game plays on"
 elif [ "$what" = full-screen ]; then
-    for place in "150 100 480 360" "300 200 400 300"; do
-        set -- $place
-        timeout 10 xdotool windowmove --sync "$window" "$1" "$2" || fail "xdotool could not move the window"
-        timeout 10 xdotool windowsize "$window" "$3" "$4" || fail "xdotool could not resize the window"
+    maximized() {
+        local state
+        state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null) || return 1
+        [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+    }
+    # The colour at the window's middle, a point of the board at any size.
+    middle() {
+        local shell
+        shell=$(timeout 5 xdotool getwindowgeometry --shell "$window") || return 1
+        eval "$shell"
+        "$x_probe" pixel "$window" $((WIDTH / 2)) $((HEIGHT / 2))
+    }
+    # Each: a place and size given by another program, as a window manager's drag gives them, or
+    # the window maximized by the window manager.
+    for place in "150 100 480 360" "300 200 400 300" maximized; do
+        if [ "$place" = maximized ]; then
+            "$x_probe" maximize "$window" || fail "the window could not be maximized"
+            wait_for 5 maximized || fail "the window manager did not maximize the window"
+        else
+            set -- $place
+            timeout 10 xdotool windowmove --sync "$window" "$1" "$2" || fail "xdotool could not move the window"
+            timeout 10 xdotool windowsize "$window" "$3" "$4" || fail "xdotool could not resize the window"
+        fi
         nap 0.3
-        game_idle || fail "the game did not come back to its reader after the resize to $3x$4"
+        game_idle || fail "the game did not come back to its reader after the window became $place"
         before=$(geometry "$window")
-        [[ $before == *" $3x$4" ]] || fail "the window is $before, not $3x$4"
+        [ "$place" = maximized ] || [[ $before == *" $3x$4" ]] || fail "the window is $before, not $3x$4"
+        shown=$(middle)
         press F11
         expect "Conf: Switch Fullscreen On"
         is_full() {
@@ -118,9 +139,14 @@ elif [ "$what" = full-screen ]; then
         is_back() {
             [ "$(geometry "$window")" = "$before" ]
         }
-        wait_for 5 is_back || fail "after full-screen the window is $(geometry "$window"), not $before"
+        wait_for 5 is_back || fail "after full-screen ($place) the window is $(geometry "$window"), not $before"
+        [ "$place" != maximized ] || maximized || fail "after full-screen the window is no longer maximized"
+        shows_as_before() {
+            [ "$(middle)" = "$shown" ]
+        }
+        wait_for 5 shows_as_before || fail "after full-screen ($place) the window's middle shows $(middle), not $shown"
     done
-    echo "PASS: full-screen off puts the window back where and as large as it was"
+    echo "PASS: full-screen off puts the window back where and as large as it was, maximized too"
 else
     echo "Usage: $0 RUN_DIRECTORY X_PROBE focus|full-screen" >&2
     exit 2
