@@ -40,6 +40,22 @@ start_window_manager() {
     XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
     wait_for 10 wm_ready || fail "the window manager did not start: $(tr '\n' ' ' <"$work/wm.log")"
+    # It has claimed the screen, but a window asking to be shown while it still starts may be
+    # left unshown for good (seen about once in twenty starts): a window of the probe's that it
+    # shows tells that it takes windows in. One left unshown is closed and another asked for.
+    wm_maps() {
+        [ -n "$(timeout 5 xdotool search --onlyvisible --name '^Window manager ready$' 2>/dev/null)" ]
+    }
+    local probe tries
+    for ((tries = 0; tries < 5; tries++)); do
+        "$x_probe" window "Window manager ready" &
+        probe=$!
+        wait_for 2 wm_maps && break
+        stop_process "$probe"
+        probe=
+    done
+    [ -n "$probe" ] || fail "the window manager shows no window: $(tr '\n' ' ' <"$work/wm.log")"
+    stop_process "$probe"
 }
 
 # geometry WINDOW: "X Y WIDTHxHEIGHT" as xdotool sees it.
