@@ -41,8 +41,9 @@ start_window_manager() {
     wm_pid=$!
     wait_for 10 wm_ready || fail "the window manager did not start: $(tr '\n' ' ' <"$work/wm.log")"
     # It has claimed the screen, but a window asking to be shown while it still starts may be
-    # left unshown for good (seen about once in twenty starts): a window of the probe's that it
-    # shows tells that it takes windows in. One left unshown is closed and another asked for.
+    # left unshown for good (now and then, more often on a busy machine): a window of the
+    # probe's that it shows tells that it takes windows in. One left unshown is closed and
+    # another asked for.
     wm_maps() {
         [ -n "$(timeout 5 xdotool search --onlyvisible --name '^Window manager ready$' 2>/dev/null)" ]
     }
