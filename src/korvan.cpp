@@ -128,6 +128,9 @@ void start_up(int argument_count)
     // setting of either wins; classic SDL 1.2 reads neither.
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    // SDL 2 drops the click that brings its window into focus, which classic SDL 1.2 and every
+    // other desktop program keep: a player coming from another window clicks a unit once.
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     TTF_Init();
 #else

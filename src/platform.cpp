@@ -116,8 +116,10 @@ static Display* window_display(Window* window)
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
         return NULL;
+    // sdl12-compat names no window of the manager's apart from the game's own: without it, a
+    // window only minimized would be taken for one destroyed, and the game would end.
     if (window)
-        *window = info.info.x11.wmwindow;
+        *window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
     return info.info.x11.display;
 }
 

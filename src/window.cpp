@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "desktop.h"
+#include "window_place.h"
 
 #if KORVAN_DESKTOP
 // pixman's header ends an enumeration with a comma, which C++98 refuses: the library's, not ours.
@@ -322,6 +323,8 @@ int set_fullscreen(int on)
             return window != NULL;
         int width, height;
         full_screen_size(&width, &height);
+        if (on)
+            note_window_place();
         SDL_Surface* opened = on ? reopened_window(width, height, 1)
                                  : reopened_window(windowed_width, windowed_height, 0);
         if (!opened) {
@@ -329,11 +332,15 @@ int set_fullscreen(int on)
             full = 0;
             window = window_or_layout_size(windowed_width, windowed_height);
             show_whole_picture();
+            put_window_back();
             return !on;
         }
         window = opened;
         full = on;
         show_whole_picture();
+        // Out of full-screen, the window goes back where it stood.
+        if (!on)
+            put_window_back();
         return 1;
     }
 #endif

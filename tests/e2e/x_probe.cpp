@@ -1,9 +1,12 @@
 // x_probe.cpp: what the end-to-end tests ask of the X server beside the game: the colour of one
 // pixel of a window, the keyboard's repeat set as a desktop's settings would set it, and the
-// client that owns a window killed, as xkill does.
+// client that owns a window killed, as xkill does, another program's window to take the focus
+// from the game's, and a window maximized as its window manager's button does.
 // Usage: x_probe pixel WINDOW_ID X Y   (prints "R G B", 0 to 255 each; WINDOW_ID root: the screen)
 //        x_probe repeat DELAY_MS INTERVAL_MS
 //        x_probe kill WINDOW_ID
+//        x_probe window NAME   (a 200 x 150 window of that name, open until the probe is ended)
+//        x_probe maximize WINDOW_ID
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,9 +31,10 @@ int main(int argc, char** argv)
 {
     std::string verb = argc > 1 ? argv[1] : "";
     if (!((verb == "pixel" && argc == 5) || (verb == "repeat" && argc == 4) ||
-          (verb == "kill" && argc == 3))) {
+          ((verb == "kill" || verb == "window" || verb == "maximize") && argc == 3))) {
         fprintf(stderr, "usage: x_probe pixel WINDOW_ID X Y | x_probe repeat DELAY_MS INTERVAL_MS | "
-                        "x_probe kill WINDOW_ID\n");
+                        "x_probe kill WINDOW_ID | x_probe window NAME | "
+                        "x_probe maximize WINDOW_ID\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -39,7 +43,30 @@ int main(int argc, char** argv)
         return 1;
     }
     int status = 0;
-    if (verb == "kill") {
+    if (verb == "window") {
+        Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 150, 0,
+                                            0, WhitePixel(display, DefaultScreen(display)));
+        XStoreName(display, window, argv[2]);
+        XSelectInput(display, window, ExposureMask);
+        XMapWindow(display, window);
+        for (XEvent event;;)
+            XNextEvent(display, &event);
+    }
+    if (verb == "maximize") {
+        // Asked of the window manager, as a program asks it (EWMH's _NET_WM_STATE).
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = strtoul(argv[2], nullptr, 0);
+        event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // add
+        event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        event.xclient.data.l[2] = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        event.xclient.data.l[3] = 2;  // as the user asked, through a pager or a button
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display, False);
+    } else if (verb == "kill") {
         // The server closes the connection of the window's client at once.
         XKillClient(display, strtoul(argv[2], nullptr, 0));
         XSync(display, False);
