@@ -68,8 +68,17 @@ void draw_picture(const char* name, SDL_Surface* target, int x, int y)
     SDL_FreeSurface(picture);
 }
 
+static int presentation_held;
+
+void hold_presentation(int on)
+{
+    presentation_held = on;
+}
+
 void flip()
 {
+    if (presentation_held)
+        return;
     if (screen)
         present_picture(&changed);
     SDL_Rect nothing = {0, 0, 0, 0};

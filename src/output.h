@@ -81,3 +81,6 @@ void show_turn_report(const Turn_report* report);
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y);
 void draw_picture(const char* name, SDL_Surface* target, int x, int y);
 void flip();
+// While held (1), a flip presents nothing and the part changed waits for the first flip after:
+// what a slide lays over the picture and takes off again is shown once, never half done.
+void hold_presentation(int on);
