@@ -399,18 +399,25 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         show_turn_report(report);
         return;
     }
-    hold_presentation(1);
     int was_dragging = dragging;
+    board_kept = kept;
+    Found_move move;
+    int moved = found_move(&move);
+    board_kept = 0;
+    int starts_drag = !moved && command && report->follow_pointer && command->square_x;
+    if (!moved && !was_dragging && !starts_drag) {
+        // Nothing slides: each step is presented as it is drawn, as ever.
+        show_turn_report(report);
+        return;
+    }
+    // The command's steps are shown together with the slide's first frame, never before it.
+    hold_presentation(1);
     int drop_x = unit_at_x, drop_y = unit_at_y;
     lift_dragged_unit();
     // Only the pointer's motions keep a drag going; any other command ends it.
     int drags_on = dragging && command && command->letter == 'v';
     if (!drags_on)
         stop_dragging();
-    board_kept = kept;
-    Found_move move;
-    int moved = found_move(&move);
-    board_kept = 0;
     Slide slide = new_slide(NULL, 0, 0, 0, 0);
     if (moved) {
         slide = new_slide(unit_alone(move.code), square_left(move.from_x), square_top(move.from_y),
@@ -425,7 +432,7 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         }
     }
     show_turn_report(report);
-    if (!moved && command && report->follow_pointer && command->square_x) {
+    if (starts_drag) {
         drags_on = 1;
         dragging = 1;
         origin_x = command->square_x;
