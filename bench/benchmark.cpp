@@ -111,6 +111,8 @@ int main(int argc, char* argv[])
         return scripted_game(argv[2], atol(argv[3]));
     if (argc == 4 && strcmp(argv[1], "--scaled-window") == 0)
         return scaled_window(argv[2], atoi(argv[3]));
+    if (argc == 4 && strcmp(argv[1], "--slides") == 0)
+        return slides_child(argv[2], atoi(argv[3]));
 
     std::string command = "korvan_benchmark";
     for (int i = 1; i < argc; i++)
@@ -151,6 +153,7 @@ int main(int argc, char* argv[])
     double bare_peak_kilobytes = measure_waits(start_directory);
     measure_memory(start_directory, bare_peak_kilobytes);
     measure_scaled_window(start_directory);
+    measure_slides(start_directory);
 
     print_heading(command, load_at_start);
     print_table();

@@ -295,7 +295,8 @@ static void run_slide(Slide* slide)
     if (slide->time > 0 && slide->after.pixels && !press_waiting()) {
         Uint32 start = SDL_GetTicks();
         draw_frame(slide, 0);
-        for (int frame = 1; wait_until(start + frame * 1000 / SLIDE_FRAME_RATE); frame++) {
+        for (int frame = 1; wait_until(start + (frame * 1000 + SLIDE_FRAME_RATE - 1) / SLIDE_FRAME_RATE);
+             frame++) {
             int elapsed = int(SDL_GetTicks() - start);
             if (elapsed >= slide->time)
                 break;
