@@ -22,6 +22,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "measure.h"
+#include "preferences.h"
 #include "settings.h"
 
 static std::string make_start_directory()
@@ -140,6 +141,8 @@ int main(int argc, char* argv[])
         return 1;
     enter_directory(start_directory.c_str());
     start_up(1);
+    // The rows time a board that stands still; the slides have rows of their own (slides.cpp).
+    set_slides_on(0);
     if (!screen) {
         fprintf(stderr, "korvan_benchmark: no video mode\n");
         return 1;
