@@ -100,6 +100,12 @@ static int square_y(int y)
     return field_start_y + place_size * (y - 1);
 }
 
+void square_place(int x, int y, int* px, int* py)
+{
+    *px = square_x(x);
+    *py = square_y(y);
+}
+
 // The entry of the menu's rows at the pixel, counted from 1; 0 for none. Each row reaches half
 // the closest two rows' distance up and down from its middle line.
 static int entry_at(const Menu_rows* rows, int px, int py)

@@ -21,6 +21,9 @@ void draw_field();
 // draws nothing.
 void draw_place(int x, int y);
 
+// The top-left pixel of square (x, y) in the picture, where the view draws it.
+void square_place(int x, int y, int* px, int* py);
+
 // Draws the mark of square (x, y) over what the square shows: one picture, as a cursor is drawn.
 // A square off the board or without a mark draws nothing.
 void draw_mark(int x, int y);

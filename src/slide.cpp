@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 #include "game.h"
+#include "input.h"
 #include "layout.h"
 #include "output.h"
 #include "picture.h"
@@ -75,12 +76,16 @@ static void let_go(Kept* kept)
 
 static int square_left(int x)
 {
-    return field_start_x + place_size * (x - 1);
+    int px, py;
+    square_place(x, 1, &px, &py);
+    return px;
 }
 
 static int square_top(int y)
 {
-    return field_start_y + place_size * (y - 1);
+    int px, py;
+    square_place(1, y, &px, &py);
+    return py;
 }
 
 static Kept keep_square(int x, int y)
@@ -255,11 +260,17 @@ static void draw_frame(Slide* slide, int elapsed)
         slide_frame_hook(1, elapsed);
 }
 
+// A press waits for the reader: in the queue, or held back from the batch read last.
+static int press_to_come()
+{
+    return press_waiting() || input_held();
+}
+
 // Waits until the tick; 0 as soon as a press waits instead.
 static int wait_until(Uint32 tick)
 {
     for (;;) {
-        if (press_waiting())
+        if (press_to_come())
             return 0;
         Sint32 left = Sint32(tick - SDL_GetTicks());
         if (left <= 0)
@@ -292,7 +303,7 @@ static void run_slide(Slide* slide)
         bottom = larger(bottom, slide->fading[i].y + place_size);
     }
     slide->after = keep(left, top, right - left, bottom - top);
-    if (slide->time > 0 && slide->after.pixels && !press_waiting()) {
+    if (slide->time > 0 && slide->after.pixels && !press_to_come()) {
         Uint32 start = SDL_GetTicks();
         draw_frame(slide, 0);
         for (int frame = 1; wait_until(start + (frame * 1000 + SLIDE_FRAME_RATE - 1) / SLIDE_FRAME_RATE);

@@ -241,6 +241,20 @@ TEST_F(SlideTest, AKeyOrAClickEndsASlideAtOnceOnTheStillBoardsPictureLogAndSave)
             EXPECT_EQ(1u, frames.size()) << why << ": frames after the press";
             expect_same(still, sliding, why);
         }
+    // A click that came in the batch of the move's key is held back for the next command: the
+    // slide does not start.
+    auto key_then_click = [] {
+        keys_one_by_one({GP2X_BUTTON_CLICK, GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN,
+                         GP2X_BUTTON_DOWN});
+        press({GP2X_BUTTON_B});
+        push_mouse({at_square(MOUSE_PRESS, 7, 2), at_square(MOUSE_RELEASE, 7, 2)});
+        play_queued();
+    };
+    Outcome still = play_out(start_directory, false, white_may_capture, key_then_click);
+    Outcome sliding = play_out(start_directory, true, white_may_capture, key_then_click);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(7, sliding.cursor_x);
+    expect_same(still, sliding, "a click in the move's batch");
 }
 
 // Run to its end, the unit is seen on its way, at most 60 frames a second, and the slide ends on
