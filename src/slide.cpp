@@ -389,6 +389,20 @@ static void stop_dragging()
     dragged = NULL;
 }
 
+// The unit chosen by a press of the pointer, held where the press was.
+static void start_dragging(const Command& press)
+{
+    stop_dragging();
+    dragging = 1;
+    origin_x = press.square_x;
+    origin_y = press.square_y;
+    grab_x = press.x - square_left(origin_x);
+    grab_y = press.y - square_top(origin_y);
+    unit_at_x = square_left(origin_x);
+    unit_at_y = square_top(origin_y);
+    dragged = unit_alone(field[origin_x][origin_y]);
+}
+
 void forget_slides()
 {
     let_go(&under_unit);
@@ -417,9 +431,12 @@ void show_sliding_report(const Command* command, const Turn_report* report)
     int moved = found_move(&move);
     board_kept = 0;
     int starts_drag = !moved && command && report->follow_pointer && command->square_x;
-    if (!moved && !was_dragging && !starts_drag) {
-        // Nothing slides: each step is presented as it is drawn, as ever.
+    if (!moved && !was_dragging) {
+        // Nothing slides: each step is presented as it is drawn, as ever. A unit just chosen by
+        // the pointer shows its marks until the pointer moves it: a click is only a click.
         show_turn_report(report);
+        if (starts_drag)
+            start_dragging(*command);
         return;
     }
     // The command's steps are shown together with the slide's first frame, never before it.
@@ -444,17 +461,6 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         }
     }
     show_turn_report(report);
-    if (starts_drag) {
-        drags_on = 1;
-        dragging = 1;
-        origin_x = command->square_x;
-        origin_y = command->square_y;
-        grab_x = command->x - square_left(origin_x);
-        grab_y = command->y - square_top(origin_y);
-        unit_at_x = square_left(origin_x);
-        unit_at_y = square_top(origin_y);
-        dragged = unit_alone(field[origin_x][origin_y]);
-    }
     if (drags_on) {
         // Off the picture the unit stays where the pointer left it.
         if (command->x >= 0 && command->y >= 0) {
@@ -466,21 +472,16 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         flip();
         return;
     }
-    if (moved) {
-        run_slide(&slide);
-        return;
-    }
-    if (was_dragging) {
-        // A drop that moves nothing: the unit goes back to its square.
+    if (!moved) {
+        // A drop that moves nothing, or a drag ended otherwise: the unit goes back to its square.
         slide = new_slide(unit_alone(field[origin_x][origin_y]), drop_x, drop_y,
                           square_left(origin_x), square_top(origin_y));
         slide.time = time_for(drop_x, drop_y, slide.to_x, slide.to_y);
         slide.arrival.pixels = square_of("black.png");
         slide.arrival.x = slide.to_x;
         slide.arrival.y = slide.to_y;
-        run_slide(&slide);
-        return;
     }
-    hold_presentation(0);
-    flip();
+    run_slide(&slide);
+    if (starts_drag)
+        start_dragging(*command);
 }

@@ -278,7 +278,8 @@ TEST_F(SlideTest, ASlideRunToItsEndShowsTheUnitOnItsWayAndEndsOnTheStillBoard)
             move.play();
         });
         std::string why = move.way;
-        ASSERT_GE(frames.size(), 2u) << why;
+        // A drop near the target glides a shorter way, in a shorter time.
+        ASSERT_GE(frames.size(), move.from_x ? 2u : 1u) << why;
         for (size_t k = 0; k < frames.size(); k++)
             EXPECT_GE(frames[k], int(k) * 1000 / SLIDE_FRAME_RATE) << why << ": frame " << k;
         EXPECT_LT(frames.back(), SLIDE_TIME) << why;
@@ -304,8 +305,12 @@ TEST_F(SlideTest, ADraggedUnitFollowsThePointerAndARefusedDropPutsItBack)
         {"off the picture", {MOUSE_RELEASE, -1, -1}},
     };
     for (const auto& drop : drops) {
+        std::vector<Uint8> pressed[2];
         auto play = [&] {
-            mouse_one_by_one({at_square(MOUSE_PRESS, 2, 3, 3, -2), at_square(MOUSE_DRAG, 6, 3, 3, -2)});
+            // Until the pointer moves, the unit chosen shows as a click leaves it.
+            mouse_one_by_one({at_square(MOUSE_PRESS, 2, 3, 3, -2)});
+            pressed[slides_on()] = screen_pixels();
+            mouse_one_by_one({at_square(MOUSE_DRAG, 6, 3, 3, -2)});
             if (slides_on()) {
                 // Held at the middle of (6, 3), where it was held at the middle of (2, 3).
                 EXPECT_EQ("unit_1.png", picture_on_square(6, 3)) << drop.drop;
@@ -318,6 +323,7 @@ TEST_F(SlideTest, ADraggedUnitFollowsThePointerAndARefusedDropPutsItBack)
         Outcome sliding = play_out(start_directory, true, white_may_capture, play);
         EXPECT_EQ(text_of(capture), sliding.board) << drop.drop;
         EXPECT_FALSE(frames.empty()) << drop.drop << ": the unit went back at once";
+        EXPECT_TRUE(pressed[0] == pressed[1]) << drop.drop << ": the press drew otherwise";
         expect_same(still, sliding, drop.drop);
     }
 }
