@@ -168,6 +168,7 @@ int slides_child(const char* start_directory, int runs)
         return 1;
     SDL_Surface* shown = SDL_GetVideoSurface();
     fprintf(report, "full_screen %d × %d\n", shown ? shown->w : 0, shown ? shown->h : 0);
+    fprintf(report, "frame_rate %d\n", slide_frame_rate());
     slide_frame_hook = frame_hook;
     // The longest slide, a king the length of the board's long diagonal, and a man's capture.
     if (is_black(1, 1))
@@ -262,6 +263,7 @@ void measure_slides(const std::string& start_directory)
 
     std::vector<double> long_frames, long_rates, capture_frames, capture_rates, intervals, drag;
     std::string full_size;
+    int frame_rate = 60;
     for (const std::string& text : lines) {
         std::string name = text.substr(0, text.find(' '));
         std::vector<double> values = values_of(text);
@@ -279,6 +281,8 @@ void measure_slides(const std::string& start_directory)
             drag = values;
         else if (name == "full_screen")
             full_size = text.substr(12);
+        else if (name == "frame_rate")
+            frame_rate = atoi(text.c_str() + 11);
     }
     if (long_frames.empty() || capture_frames.empty() || drag.empty()) {
         slides_not_measured("the child on the virtual screen failed");
@@ -301,14 +305,14 @@ void measure_slides(const std::string& start_directory)
                     spread(rates, [](double rate) { return format("%.1f", rate); }),
                     "shortest gap: " + show_ms(intervals.empty() ? 0 :
                         *std::min_element(intervals.begin(), intervals.end())),
-                    "—", "≤ 60 a second", fastest <= 60.5 ? "met" : "MISSED"});
+                    "—", format("≤ %d a second", frame_rate),
+                    fastest <= frame_rate + 0.5 ? "met" : "MISSED"});
     notes.push_back(format("Slides: a child on Xvfb's %d × %d × 24 screen, the 800 × 600 layout "
                            "full-screen at %s (the picture scaled 1.8 times, bilinear); %d slides "
                            "of each kind, a frame timed from its first pixel drawn to its "
                            "presentation (SDL_UpdateRect, the X server's copy included), the first "
                            "frame with the rest of the command's steps; %d steps of a drag, each a "
-                           "motion's whole report. Frames come at 60 a second at most: the game "
-                           "cannot ask SDL 1.2 for the display's rate, and on sdl12-compat a frame "
-                           "presented waits for the display's own.",
-                           hd_width, hd_height, full_size.c_str(), runs, runs * 10));
+                           "motion's whole report. Frames come at the display's rate as X's RandR "
+                           "tells it, 60 a second at most and where it tells none (Xvfb): %d here.",
+                           hd_width, hd_height, full_size.c_str(), runs, runs * 10, frame_rate));
 }

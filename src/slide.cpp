@@ -13,6 +13,12 @@
 #include "platform.h"
 #include "preferences.h"
 
+#if KORVAN_DESKTOP
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#endif
+
 void (*slide_frame_hook)(int phase, int elapsed);
 
 // ---- Pixels kept and put back --------------------------------------------------------------
@@ -279,6 +285,53 @@ static int wait_until(Uint32 tick)
     }
 }
 
+// The display's refresh rate as X's RandR tells it, through libXrandr where it is installed (the
+// game needs no more of it, and links nothing for it); asked once. 0 where it is not known.
+static int display_rate()
+{
+#if KORVAN_DESKTOP
+    static int asked, rate;
+    if (asked)
+        return rate;
+    asked = 1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return 0;
+    void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return 0;
+    typedef void* (*Screen_info)(Display*, Window);
+    typedef short (*Current_rate)(void*);
+    typedef void (*Free_info)(void*);
+    void* symbols[3] = {dlsym(library, "XRRGetScreenInfo"), dlsym(library, "XRRConfigCurrentRate"),
+                        dlsym(library, "XRRFreeScreenConfigInfo")};
+    if (!symbols[0] || !symbols[1] || !symbols[2])
+        return 0;
+    Screen_info screen_info;
+    Current_rate current_rate;
+    Free_info free_info;
+    memcpy(&screen_info, &symbols[0], sizeof screen_info);
+    memcpy(&current_rate, &symbols[1], sizeof current_rate);
+    memcpy(&free_info, &symbols[2], sizeof free_info);
+    Display* display = info.info.x11.display;
+    void* configuration = screen_info(display, DefaultRootWindow(display));
+    if (configuration) {
+        rate = current_rate(configuration);
+        free_info(configuration);
+    }
+    return rate;
+#else
+    return 0;
+#endif
+}
+
+int slide_frame_rate()
+{
+    int rate = display_rate();
+    return rate > 0 && rate < SLIDE_FRAME_RATE ? rate : SLIDE_FRAME_RATE;
+}
+
 static int smaller(int a, int b)
 {
     return a < b ? a : b;
@@ -304,10 +357,10 @@ static void run_slide(Slide* slide)
     }
     slide->after = keep(left, top, right - left, bottom - top);
     if (slide->time > 0 && slide->after.pixels && !press_to_come()) {
+        int rate = slide_frame_rate();
         Uint32 start = SDL_GetTicks();
         draw_frame(slide, 0);
-        for (int frame = 1; wait_until(start + (frame * 1000 + SLIDE_FRAME_RATE - 1) / SLIDE_FRAME_RATE);
-             frame++) {
+        for (int frame = 1; wait_until(start + (frame * 1000 + rate - 1) / rate); frame++) {
             int elapsed = int(SDL_GetTicks() - start);
             if (elapsed >= slide->time)
                 break;

@@ -21,6 +21,9 @@ void show_sliding_report(const Command* command, const Turn_report* report);
 // The length of a slide from one square to another, in milliseconds; its frames come 60 a second
 // at most.
 enum { SLIDE_TIME = 200, SLIDE_FRAME_RATE = 60 };
+// The frames a second a slide draws: the display's refresh rate where X tells it, 60 at most,
+// and 60 where it is not known.
+int slide_frame_rate();
 
 // Called as each frame of a slide begins to be drawn (0) and once it has been presented (1),
 // with the milliseconds since the slide began: for the benchmark and the tests.

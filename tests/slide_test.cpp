@@ -281,7 +281,7 @@ TEST_F(SlideTest, ASlideRunToItsEndShowsTheUnitOnItsWayAndEndsOnTheStillBoard)
         // A drop near the target glides a shorter way, in a shorter time.
         ASSERT_GE(frames.size(), move.from_x ? 2u : 1u) << why;
         for (size_t k = 0; k < frames.size(); k++)
-            EXPECT_GE(frames[k], int(k) * 1000 / SLIDE_FRAME_RATE) << why << ": frame " << k;
+            EXPECT_GE(frames[k], int(k) * 1000 / slide_frame_rate()) << why << ": frame " << k;
         EXPECT_LT(frames.back(), SLIDE_TIME) << why;
         EXPECT_EQ(0, off_its_way) << why;
         if (move.from_x) {
