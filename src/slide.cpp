@@ -497,7 +497,7 @@ void show_sliding_report(const Command* command, const Turn_report* report)
     int drop_x = unit_at_x, drop_y = unit_at_y;
     lift_dragged_unit();
     // Only the pointer's motions keep a drag going; any other command ends it.
-    int drags_on = dragging && command && command->letter == 'v';
+    int drags_on = dragging && command && command->letter == 'v' && !moved;
     if (!drags_on)
         stop_dragging();
     Slide slide = new_slide(NULL, 0, 0, 0, 0);
