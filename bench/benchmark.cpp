@@ -22,6 +22,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "measure.h"
+#include "preferences.h"
 #include "settings.h"
 
 static std::string make_start_directory()
@@ -111,6 +112,8 @@ int main(int argc, char* argv[])
         return scripted_game(argv[2], atol(argv[3]));
     if (argc == 4 && strcmp(argv[1], "--scaled-window") == 0)
         return scaled_window(argv[2], atoi(argv[3]));
+    if (argc == 4 && strcmp(argv[1], "--slides") == 0)
+        return slides_child(argv[2], atoi(argv[3]));
 
     std::string command = "korvan_benchmark";
     for (int i = 1; i < argc; i++)
@@ -138,6 +141,8 @@ int main(int argc, char* argv[])
         return 1;
     enter_directory(start_directory.c_str());
     start_up(1);
+    // The rows time a board that stands still; the slides have rows of their own (slides.cpp).
+    set_slides_on(0);
     if (!screen) {
         fprintf(stderr, "korvan_benchmark: no video mode\n");
         return 1;
@@ -151,6 +156,7 @@ int main(int argc, char* argv[])
     double bare_peak_kilobytes = measure_waits(start_directory);
     measure_memory(start_directory, bare_peak_kilobytes);
     measure_scaled_window(start_directory);
+    measure_slides(start_directory);
 
     print_heading(command, load_at_start);
     print_table();

@@ -35,3 +35,9 @@ int scripted_game(const char* start_directory, long commands);
 void measure_scaled_window(const std::string& start_directory);
 // The child itself, on the screen that DISPLAY names.
 int scaled_window(const char* start_directory, int runs);
+
+// slides.cpp: on a 1920 x 1080 virtual X screen, full-screen, each frame of a moved unit's slide
+// and each step of a dragged unit, and the frames a second.
+void measure_slides(const std::string& start_directory);
+// The child itself, on the screen that DISPLAY names.
+int slides_child(const char* start_directory, int runs);

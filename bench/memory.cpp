@@ -16,6 +16,7 @@
 #include "korvan.h"
 #include "layout.h"
 #include "measure.h"
+#include "preferences.h"
 #include "output.h"
 #include "platform.h"
 #include "settings.h"
@@ -265,6 +266,8 @@ int scripted_game(const char* start_directory, long commands)
     std::ofstream(std::string(start_directory) + "/korvan.sav") << endgame_save;
     before_wait = give_next_batch;
     start_up(1);
+    // The long run's moves would each wait out a slide.
+    set_slides_on(0);
     script_whole_game();
     title_and_menu();
     while (!script_done())

@@ -25,6 +25,7 @@
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
+#include "slide.h"
 
 #if !KORVAN_DESKTOP
 #include <SDL/SDL_mixer.h>
@@ -202,6 +203,7 @@ void forget_everything()
     forget_kept_game();
     forget_status_line();
     forget_input();
+    forget_slides();
 }
 
 void play_command(int side)
@@ -210,8 +212,9 @@ void play_command(int side)
     Command command = command_of(0);
     input_gp2x(&command);
     Turn_report report;
+    remember_board();
     take_command(side, command, &report);
-    show_turn_report(&report);
+    show_sliding_report(&command, &report);
     if (report.follow_pointer)
         follow_pointer(1);
     if (report.open_menu)
@@ -229,8 +232,9 @@ void play_turn()
         Turn_report report;
         start_computer_turn(&report);
         show_turn_report(&report);
+        remember_board();
         play_computer_turn(&report);
-        show_turn_report(&report);
+        show_sliding_report(NULL, &report);
     } else if (player == 1) {
         play_command(1);
     } else if (mode == 2 || players_side() == 2) {

@@ -68,8 +68,17 @@ void draw_picture(const char* name, SDL_Surface* target, int x, int y)
     SDL_FreeSurface(picture);
 }
 
+static int presentation_held;
+
+void hold_presentation(int on)
+{
+    presentation_held = on;
+}
+
 void flip()
 {
+    if (presentation_held)
+        return;
     if (screen)
         present_picture(&changed);
     SDL_Rect nothing = {0, 0, 0, 0};
@@ -96,6 +105,12 @@ static int square_x(int x)
 static int square_y(int y)
 {
     return field_start_y + place_size * (seen_column(y) - 1);
+}
+
+void square_place(int x, int y, int* px, int* py)
+{
+    *px = square_x(x);
+    *py = square_y(y);
 }
 
 // The entry of the menu's rows at the pixel, counted from 1; 0 for none. Each row reaches half

@@ -21,6 +21,9 @@ void draw_field();
 // draws nothing.
 void draw_place(int x, int y);
 
+// The top-left pixel of square (x, y) in the picture, where the view draws it.
+void square_place(int x, int y, int* px, int* py);
+
 // Draws the mark of square (x, y) over what the square shows: one picture, as a cursor is drawn.
 // A square off the board or without a mark draws nothing.
 void draw_mark(int x, int y);
@@ -81,3 +84,6 @@ void show_turn_report(const Turn_report* report);
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y);
 void draw_picture(const char* name, SDL_Surface* target, int x, int y);
 void flip();
+// While held (1), a flip presents nothing and the part changed waits for the first flip after:
+// what a slide lays over the picture and takes off again is shown once, never half done.
+void hold_presentation(int on);

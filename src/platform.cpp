@@ -415,6 +415,34 @@ int events_waiting()
     return count;
 }
 
+// A press a player makes: a key, a button (not the wheel's steps) or a way out.
+static int is_press(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        return event.button.button != SDL_BUTTON_WHEELUP &&
+               event.button.button != SDL_BUTTON_WHEELDOWN;
+    return event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN || event.type == SDL_QUIT;
+}
+
+int press_waiting()
+{
+    SDL_Event queued[128];
+    SDL_PumpEvents();
+    int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    for (int i = 0; i < count; i++)
+        if (is_press(queued[i]))
+            return 1;
+#if KORVAN_DESKTOP
+    if (hung_up && desktop_build)
+        return 1;
+    if (keeping)
+        for (int i = 0; i < kept_count; i++)
+            if (is_press(kept[(kept_first + i) % KEPT_MAX]))
+                return 1;
+#endif
+    return 0;
+}
+
 int poll_event(SDL_Event* event)
 {
     // A resize or an exposure is the window's own business: no reader sees it, and its work is

@@ -81,6 +81,10 @@ int poll_event(SDL_Event* event);
 int events_waiting();
 unsigned long events_taken();
 
+// 1 when a key, a button of the mouse or the joystick, or a way out waits in the queue, left
+// there for the reader: what ends a slide at once.
+int press_waiting();
+
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
 // game does no work at all.

@@ -22,6 +22,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "preferences.h"
 #include "presses.h"
 #include "save.h"
 #include "settings.h"
@@ -369,6 +370,8 @@ void Headless::SetUp()
     start_directory = make_start_directory();
     forget_everything(); // nothing left by a test before
     desktop_build = 1;
+    // A board that stands still, as the tests have always seen it; a test of slides turns them on.
+    set_slides_on(0);
     offer_levels_up_to(5);
     set_before_search(nullptr);
     refused_width = 0;
