@@ -10,6 +10,7 @@
 #include "game.h"
 #include "history.h"
 #include "marks.h"
+#include "record.h"
 
 int mode;
 int computer_level;
@@ -31,6 +32,7 @@ void forget_game_in_play()
     dragging = 0;
     forget_marks();
     start_history();
+    forget_record();
 }
 
 void set_mode(int value)
@@ -72,6 +74,7 @@ void next_mode()
 void game_started()
 {
     start_history();
+    start_record();
     forget_marks();
     winner = 0;
     new_game_offered = 0;
@@ -95,6 +98,8 @@ int take_new_game_offer()
     return offered;
 }
 
+static void put_game_record(const Game_in_play* game);
+
 void game_in_play_of(Game_in_play* game)
 {
     memset(game, 0, sizeof *game);
@@ -111,6 +116,7 @@ void game_in_play_of(Game_in_play* game)
     computer_marks_of(game->marks);
     game->level = computer_level;
     game->mode = mode;
+    game->record = game_record;
     game->turn_count = history_turn_count();
     game->turn_kept = history_turn_kept();
     for (int i = 0; i < game->turn_count; i++)
@@ -137,6 +143,53 @@ void put_game_in_play(const Game_in_play* game)
         add_history_turn(game->turns[i].board, game->turns[i].values);
     // An ended game's first menu offers New Game, as at its end.
     new_game_offered = winner != 0;
+    put_game_record(game);
+}
+
+// The kept game's record, when it leads to its board with its side to move; otherwise, as for a
+// kept game written before games had records, the record begins at the board as it stands.
+static void put_game_record(const Game_in_play* game)
+{
+    int board[9][9], side;
+    const Game_record* kept = &game->record;
+    int leads_here = kept->start_side != 0 && replay_record(kept, kept->count, board, &side);
+    for (int x = 1; leads_here && x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (board[x][y] != field[x][y])
+                leads_here = 0;
+    int to_move = moved_k ? (player == 1 ? 2 : 1) : player;
+    if (leads_here && side == to_move) {
+        game_record = *kept;
+        record_changes++;
+    } else {
+        start_record();
+    }
+}
+
+void put_recorded_game(const Game_record* record, int board_winner)
+{
+    int board[9][9], side;
+    if (!replay_record(record, record->count, board, &side))
+        return;
+    int values[GAME_VALUE_COUNT] = {side, 8, 8, 0, 0, 0, 0};
+    // The counters of units taken, as a game from the start lowers them.
+    int white_units = 0, black_units = 0;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++) {
+            white_units += board[x][y] == WHITE_MAN || board[x][y] == WHITE_KING;
+            black_units += board[x][y] == BLACK_MAN || board[x][y] == BLACK_KING;
+        }
+    values[1] = white_units >= 4 ? white_units - 4 : 0;
+    values[2] = black_units >= 4 ? black_units - 4 : 0;
+    put_game(board, values);
+    choose_nothing();
+    game_started();
+    // Worth keeping when the game is left, as a resumed game is: it is in no save.
+    start_resumed_history(0);
+    game_record = *record;
+    record_changes++;
+    winner = board_winner;
+    new_game_offered = winner != 0;
 }
 
 // ---- The report -----------------------------------------------------------------------------
@@ -147,6 +200,8 @@ static void begin(Turn_report* report)
     report->open_menu = 0;
     report->follow_pointer = 0;
     report->new_game = 0;
+    report->save_pdn = 0;
+    report->open_pdn = 0;
 }
 
 static int on_board(int x, int y)
@@ -298,6 +353,18 @@ static void choose(int side, Turn_report* report)
     closing_of(report, &board);
 }
 
+// A computer game records each move made, either side's, for the list, the kept game and PDN.
+static void note_move(int from_x, int from_y, Turn_report* report)
+{
+    if (computer_level == 0)
+        return;
+    Notation_move made = {from_x, from_y, cursor_x, cursor_y, beat_k};
+    char line[RECORD_LINE_SIZE];
+    record_move(made, line);
+    if (line[0])
+        log_line(report, "%s", line);
+}
+
 // The chosen unit to the cursor. The squares of white's move come out plain: every mark goes
 // with it. The computer's move marks the square it left and what it took, and its squares show
 // those marks.
@@ -315,6 +382,8 @@ static void move(int side, int by_computer, Turn_report* report)
     if (by_computer && moved)
         mark_computer_move(from_x, from_y, &board);
     board_report(report, &board);
+    if (moved)
+        note_move(from_x, from_y, report);
     // The squares that showed a mark and that the move left are drawn plain; the target was
     // drawn by the move, with the cursor on it.
     for (int i = 0; i < gone.count; i++)
@@ -355,6 +424,7 @@ static void take_back_command(Turn_report* report)
         return;
     }
     log_line(report, "Game: Take back\n");
+    record_taken_back();
     choose_nothing();
     Mark_changes gone;
     clear_all_marks(&gone);
@@ -453,6 +523,8 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         report->open_menu = 1;
     else if (letter == 'w')
         report->new_game = 1;
+    else if ((letter == 'k' || letter == 'o') && computer_level > 0)
+        (letter == 'k' ? report->save_pdn : report->open_pdn) = 1;
     else if (letter == 'n')
         end_of_turn(side, NULL, report);
     else if (letter == 'c')
@@ -501,6 +573,10 @@ static void game_won_by(int side, Turn_report* report)
 {
     winner = side;
     new_game_offered = 1;
+    char line[RECORD_LINE_SIZE];
+    record_result(side == 1 ? RESULT_WHITE : RESULT_BLACK, line);
+    if (line[0])
+        log_line(report, "%s", line);
     add_step(report, STEP_BANNER, 0, 0);
 }
 

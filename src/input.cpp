@@ -129,6 +129,8 @@ static Command command_of_press(const Press& press)
     // The right button opens the main menu, wherever it is pressed.
     case POINTER_RIGHT: command.letter = 'e'; break;
     case KEY_NEW_GAME: command.letter = 'w'; break;
+    case KEY_SAVE_PDN: command.letter = 'k'; break;
+    case KEY_OPEN_PDN: command.letter = 'o'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)

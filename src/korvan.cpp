@@ -20,8 +20,10 @@
 #include "layout.h"
 #include "menus.h"
 #include "output.h"
+#include "pdn_file.h"
 #include "platform.h"
 #include "preferences.h"
+#include "record.h"
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
@@ -99,6 +101,10 @@ void start_up(int argument_count)
     read_computer_switch();
     read_players_switch();
     set_computer_level(starting_level);
+    // A desktop computer game's log shows each move and the result in the notation when asked:
+    // the log's lines stay as they were without the switch.
+    const char* moves_logged = getenv("KORVAN_LOG_MOVES");
+    log_moves(desktop_build && moves_logged && strcmp(moves_logged, "1") == 0);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
@@ -196,6 +202,7 @@ void forget_everything()
     forget_kept_game();
     forget_status_line();
     forget_input();
+    forget_pdn_file();
 }
 
 void play_command(int side)
@@ -214,6 +221,10 @@ void play_command(int side)
         new_game_entry();
         draw_field();
     }
+    if (report.save_pdn)
+        save_pdn_file();
+    if (report.open_pdn)
+        open_pdn_file();
 }
 
 void play_turn()

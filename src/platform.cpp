@@ -31,6 +31,10 @@ static int key_button(SDLKey key, SDLMod modifiers)
             return GP2X_BUTTON_L;
         if (key == SDLK_n)
             return KEY_NEW_GAME;
+        if (key == SDLK_s)
+            return KEY_SAVE_PDN;
+        if (key == SDLK_o)
+            return KEY_OPEN_PDN;
     }
     switch (key) {
     case SDLK_F11: return KEY_FULL_SCREEN;
