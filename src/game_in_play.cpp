@@ -202,6 +202,7 @@ static void begin(Turn_report* report)
     report->new_game = 0;
     report->save_pdn = 0;
     report->open_pdn = 0;
+    report->move_list = 0;
 }
 
 static int on_board(int x, int y)
@@ -525,6 +526,8 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         report->new_game = 1;
     else if ((letter == 'k' || letter == 'o') && computer_level > 0)
         (letter == 'k' ? report->save_pdn : report->open_pdn) = 1;
+    else if (letter == 'j' && computer_level > 0)
+        report->move_list = 1;
     else if (letter == 'n')
         end_of_turn(side, NULL, report);
     else if (letter == 'c')

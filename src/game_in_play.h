@@ -41,6 +41,7 @@ struct Turn_report {
     int follow_pointer; // a unit chosen by the pointer is dragged: its motions count from now
     int save_pdn;       // a computer game's Save as PDN (Ctrl+S, letter 'k')
     int open_pdn;       // a computer game's Open PDN (Ctrl+O, letter 'o')
+    int move_list;      // a computer game's list of moves asked for (M, SELECT: letter 'j')
 };
 
 // Called before each command of the side (1 white, 2 black) is read: in a computer game the first

@@ -116,6 +116,11 @@ static Command command_of_press(const Press& press)
             command.square_x = under.x;
             command.square_y = under.y;
         }
+        // In the small layout a click on a desktop computer game's panel opens the list of moves.
+        if (press.button == POINTER_PRESS && under.kind == UNDER_NOTHING && desktop_build &&
+            screen_width < 800 && press.x >= banner_x && press.x < banner_x + banner_w &&
+            press.y >= banner_y && press.y < banner_y + banner_h)
+            return command_of('j');
         if (press.button == POINTER_PRESS && under.kind == UNDER_BUTTON) {
             static const char letters[3] = {'t', 'h', 'e'};
             command = command_of(letters[under.place]);
@@ -131,6 +136,8 @@ static Command command_of_press(const Press& press)
     case KEY_NEW_GAME: command.letter = 'w'; break;
     case KEY_SAVE_PDN: command.letter = 'k'; break;
     case KEY_OPEN_PDN: command.letter = 'o'; break;
+    // The list of moves: M on the desktop's keyboard.
+    case KEY_MOVE_LIST: command.letter = 'j'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)

@@ -205,6 +205,22 @@ void forget_everything()
     forget_pdn_file();
 }
 
+// The small layout's screen of the list of moves, until M or a click closes it (Esc or the right
+// button too); then the board again. The large layout shows it beside the board.
+static void move_list_screen()
+{
+    if (screen_width >= 800)
+        return;
+    show_move_list_screen();
+    for (;;) {
+        int button = input_button();
+        if (button == KEY_MOVE_LIST || button == POINTER_PRESS || button == POINTER_RIGHT || button == GP2X_BUTTON_START)
+            break;
+    }
+    draw_field();
+    show_game_state();
+}
+
 void play_command(int side)
 {
     ready_for_command(side);
@@ -225,6 +241,8 @@ void play_command(int side)
         save_pdn_file();
     if (report.open_pdn)
         open_pdn_file();
+    if (report.move_list)
+        move_list_screen();
 }
 
 void play_turn()

@@ -38,6 +38,7 @@ static int key_button(SDLKey key, SDLMod modifiers)
     }
     switch (key) {
     case SDLK_F11: return KEY_FULL_SCREEN;
+    case SDLK_m: return KEY_MOVE_LIST;
 #define KEY_BUTTON(button, desktop_key, gives, group)                                              \
     case desktop_key: return button;
         CONTROLS(KEY_BUTTON)

@@ -46,7 +46,8 @@ enum {
     KEY_FULL_SCREEN = 24, // F11: full-screen on or off, in a game, a menu or the title
     KEY_NEW_GAME = 25,    // Ctrl+N: a new game, as the main menu's New Game starts it
     KEY_SAVE_PDN = 26,    // Ctrl+S: a computer game saved as PDN
-    KEY_OPEN_PDN = 27     // Ctrl+O: a PDN game opened
+    KEY_OPEN_PDN = 27,    // Ctrl+O: a PDN game opened
+    KEY_MOVE_LIST = 28    // M: the small layout's screen of the list of moves, opened and closed
 };
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.
