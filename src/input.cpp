@@ -138,6 +138,10 @@ static Command command_of_press(const Press& press)
     case KEY_OPEN_PDN: command.letter = 'o'; break;
     // The list of moves: M on the desktop's keyboard.
     case KEY_MOVE_LIST: command.letter = 'j'; break;
+    case KEY_STEP_BACK: command.letter = '<'; break;
+    case KEY_STEP_FORWARD: command.letter = '>'; break;
+    case KEY_STEP_START: command.letter = '{'; break;
+    case KEY_STEP_END: command.letter = '}'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)

@@ -293,8 +293,8 @@ static int list_beside_board()
 }
 
 // Draws the list into the target's area (x, y, w, h): a dark green panel with a gold edge, as the
-// game's panel is, "Moves" in gold, then as many of the list's last lines as fit, the newest turn
-// in gold too.
+// game's panel is, "Moves" in gold, then as many of the list's last lines as fit, the turn of the
+// last move the board shows in gold too: the newest, but while the player steps back.
 static void draw_move_list(SDL_Surface* target, int x, int y, int w, int h)
 {
     move_list_shown[0] = '\0';
@@ -322,11 +322,16 @@ static void draw_move_list(SDL_Surface* target, int x, int y, int w, int h)
     int room = (h - margin - skip - margin / 2) / skip;
     // Where the room is short, the newest lines stay and the oldest go.
     int first = lines > room ? lines - room : 0;
+    // Stepped back beyond the room, the lines scroll to keep the move shown in sight.
+    int shown_line = record_shown > 0 ? record_line_of(&game_record, record_shown - 1) : 0;
+    if (shown_line < first)
+        first = shown_line;
     size_t shown = 0;
-    for (int line = first; line < lines; line++) {
+    for (int line = first; line < lines && line < first + room; line++) {
         char text[RECORD_LIST_LINE_SIZE];
         record_list_line(&game_record, line, text);
-        int newest = line == lines - 1 - (game_record.result != RESULT_NONE);
+        // The turn of the last move the board shows: the newest, but while stepping back.
+        int newest = record_shown > 0 && line == record_line_of(&game_record, record_shown - 1);
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(panel_font, text, newest ? gold : cream);
         if (rendered)
             blit(rendered, target, x + margin, y + margin / 2 + skip * (1 + line - first));

@@ -47,7 +47,13 @@ enum {
     KEY_NEW_GAME = 25,    // Ctrl+N: a new game, as the main menu's New Game starts it
     KEY_SAVE_PDN = 26,    // Ctrl+S: a computer game saved as PDN
     KEY_OPEN_PDN = 27,    // Ctrl+O: a PDN game opened
-    KEY_MOVE_LIST = 28    // M: the small layout's screen of the list of moves, opened and closed
+    KEY_MOVE_LIST = 28,   // M: the small layout's screen of the list of moves, opened and closed
+    // A computer game's record stepped through: Page Up or the wheel up one move back, Page Down
+    // or the wheel down one forward, Home to its start, End to its end.
+    KEY_STEP_BACK = 29,
+    KEY_STEP_FORWARD = 30,
+    KEY_STEP_START = 31,
+    KEY_STEP_END = 32
 };
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.

@@ -8,6 +8,7 @@
 #include "game.h"
 
 Game_record game_record;
+int record_shown;
 int record_changes;
 static int logging;
 
@@ -20,8 +21,16 @@ void forget_record()
 {
     memset(&game_record, 0, sizeof game_record);
     game_record.start_side = 1;
+    record_shown = 0;
     record_changes++;
     logging = 0;
+}
+
+void set_record(const Game_record* record)
+{
+    game_record = *record;
+    record_shown = record->count;
+    record_changes++;
 }
 
 void start_record()
@@ -30,6 +39,7 @@ void start_record()
     game_record.start_side = moved_k ? (player == 1 ? 2 : 1) : (player == 2 ? 2 : 1);
     game_record.count = 0;
     game_record.result = RESULT_NONE;
+    record_shown = 0;
     record_changes++;
 }
 
@@ -56,9 +66,17 @@ static int turn_of(const Game_record* record, int index)
     return (index + (record->start_side == 2 ? 1 : 0)) / 2 + 1;
 }
 
+int record_line_of(const Game_record* record, int index)
+{
+    return turn_of(record, index) - 1;
+}
+
 void record_move(const Notation_move& move, char line[RECORD_LINE_SIZE])
 {
     line[0] = '\0';
+    // Played from an earlier point: the moves after it go.
+    if (record_shown < game_record.count)
+        game_record.count = record_shown;
     if (game_record.count == RECORD_MOST_MOVES) {
         // Full: the record begins again where the board stands before this move would be
         // replayed, which is after the moves kept.
@@ -71,6 +89,7 @@ void record_move(const Notation_move& move, char line[RECORD_LINE_SIZE])
     }
     int index = game_record.count;
     game_record.moves[game_record.count++] = move;
+    record_shown = game_record.count;
     game_record.result = RESULT_NONE;
     record_changes++;
     if (logging) {
@@ -163,6 +182,7 @@ void record_taken_back()
         if (replay_record(&game_record, count, board, &side) && side == player &&
             !memcmp(board, now, sizeof now)) {
             game_record.count = count;
+            record_shown = count;
             return;
         }
     }

@@ -22,6 +22,13 @@ struct Game_record {
 
 // The record of the game in play.
 extern Game_record game_record;
+// How many of its moves the board shows: all of them but while the player steps back through
+// them. A move made from an earlier point replaces the moves after it.
+extern int record_shown;
+// The record replaced whole, the board showing its end.
+void set_record(const Game_record* record);
+// The line of the list (record_list_line) that holds the move of that index.
+int record_line_of(const Game_record* record, int index);
 // Rises at every change of the record, for the view to draw the list again.
 extern int record_changes;
 

@@ -83,6 +83,22 @@ protected:
         return pixels_unlike_colour(list_x + 4, list_y + skip / 4 + skip * (1 + line), list_w - 8,
                                     skip);
     }
+    // Pixels of the list's line in the gold of the newest turn's text, not the cream of the rest.
+    int gold_pixels(int line)
+    {
+        int skip = TTF_FontLineSkip(panel_font);
+        SDL_LockSurface(screen);
+        int count = 0;
+        for (int py = list_y + skip / 4 + skip * (1 + line); py < list_y + skip / 4 + skip * (2 + line); py++)
+            for (int px = list_x + 4; px < list_x + list_w - 4; px++) {
+                Uint8 r, g, b;
+                SDL_GetRGB(((Uint16*)screen->pixels)[py * screen->pitch / 2 + px], screen->format,
+                           &r, &g, &b);
+                count += r > 230 && g > 190 && g < 235 && b < 150;
+            }
+        SDL_UnlockSurface(screen);
+        return count;
+    }
     int pixels_unlike_colour(int x, int y, int w, int h)
     {
         SDL_LockSurface(screen);
@@ -113,6 +129,22 @@ TEST_F(MoveListTest, TheListBesideTheBoardShowsEachTurnANewestAndGoesWithATakeBa
     EXPECT_EQ("1. 11-15 " + move(1) + "\n2. 9-13 " + move(3) + "\n",
               std::string(move_list_shown));
     EXPECT_GT(text_pixels(1), 20);
+
+    // A step back shows the board after the first turn and marks its line in gold; the step
+    // forward marks the newest again, and the list keeps every move meanwhile.
+    EXPECT_EQ(0, gold_pixels(0));
+    EXPECT_GT(gold_pixels(1), 10);
+    white('<');
+    EXPECT_EQ("After 2 of 4 moves", std::string(status_line));
+    EXPECT_EQ(EMPTY, field[1][4]) << "9-13 is not on the board";
+    EXPECT_GT(gold_pixels(0), 10);
+    EXPECT_EQ(0, gold_pixels(1));
+    EXPECT_EQ("1. 11-15 " + move(1) + "\n2. 9-13 " + move(3) + "\n",
+              std::string(move_list_shown));
+    white('>');
+    EXPECT_EQ(WHITE_MAN, field[1][4]);
+    EXPECT_EQ(0, gold_pixels(0));
+    EXPECT_GT(gold_pixels(1), 10);
 
     // A take-back goes back to the start of white's turn before: the second line goes.
     white('t');

@@ -147,6 +147,71 @@ TEST(Record, BothSidesMovesAreRecordedAndTakeBackRemovesWhatItUndoes)
     log_moves(0);
 }
 
+// White's command's status line message, the last of its report.
+std::string white_says(char letter)
+{
+    ready_for_command(1);
+    Turn_report report;
+    take_command(1, command_of(letter), &report);
+    std::string said;
+    for (int s = 0; s < report.count; s++)
+        if (report.steps[s].kind == STEP_MESSAGE)
+            said = report.steps[s].message;
+    return said;
+}
+
+bool board_after(int count)
+{
+    int board[9][9], side;
+    if (!replay_record(&game_record, count, board, &side))
+        return false;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (board[x][y] != field[x][y])
+                return false;
+    return side == player;
+}
+
+TEST(Record, SteppingShowsEachOfWhitesPointsAndAMoveThereReplacesTheMovesAfter)
+{
+    start_computer_game();
+    white_moves(6, 3, 5, 4);
+    computer_moves();
+    white_moves(2, 3, 1, 4);
+    computer_moves();
+    white_moves(7, 2, 6, 3);
+    computer_moves();
+    ASSERT_EQ(6, game_record.count);
+    Game_record played = game_record;
+
+    // Against the computer a step goes a turn at a time, to where white is to move.
+    EXPECT_EQ("After 4 of 6 moves", white_says('<'));
+    EXPECT_EQ(4, record_shown);
+    EXPECT_TRUE(board_after(4));
+    EXPECT_EQ(1, player);
+    EXPECT_EQ("After 0 of 6 moves", white_says('{'));
+    EXPECT_TRUE(board_after(0));
+    EXPECT_EQ("Nothing before!", white_says('<'));
+    EXPECT_EQ("After 2 of 6 moves", white_says('>'));
+    EXPECT_TRUE(board_after(2));
+    EXPECT_EQ("The game as it stands", white_says('}'));
+    EXPECT_TRUE(board_after(6));
+    EXPECT_EQ("Nothing after!", white_says('>'));
+    EXPECT_EQ(0, memcmp(&played, &game_record, sizeof played)) << "stepping changes no move";
+
+    // Played on from an earlier point: the moves after it go, and the computer answers.
+    white_says('<');
+    white_says('<');
+    EXPECT_EQ(2, record_shown);
+    white_moves(5, 2, 6, 3); // 7-11, into the square 11-15 left
+    ASSERT_EQ(3, game_record.count);
+    EXPECT_EQ(3, record_shown);
+    computer_moves();
+    EXPECT_EQ(4, game_record.count);
+    EXPECT_TRUE(board_after(4));
+    EXPECT_EQ(0, memcmp(played.moves, game_record.moves, 2 * sizeof played.moves[0]));
+}
+
 TEST(Record, TheSwitchOffGameRecordsNothingAndItsLogStaysAsItWas)
 {
     forget_game();
