@@ -437,12 +437,12 @@ static void end_of_turn(int side, const char* message, Turn_report* report)
     closing_of(report, &board);
 }
 
-static int step_target(char letter);
+static int step_target(char letter, int line);
 
 // The record's own take-back, in a computer game: 1 when it went back a turn.
 static int take_back_by_record()
 {
-    int target = computer_level > 0 ? step_target('<') : -1;
+    int target = computer_level > 0 ? step_target('<', 0) : -1;
     int board[9][9], side;
     if (target < 0 || !replay_record(&game_record, target, board, &side))
         return 0;
@@ -495,12 +495,17 @@ static void take_back_command(Turn_report* report)
 // The point of the record a step reaches from the one shown: back or forward one move, or to the
 // start or the end. Against the computer a step stops only where white is to move, or at the
 // end: the computer plays on only from the end of the game. -1 for none.
-static int step_target(char letter)
+static int step_target(char letter, int line = 0)
 {
     const Game_record* record = &game_record;
     int count = record->count;
     int target = letter == '<' ? record_shown - 1 : letter == '>' ? record_shown + 1
                  : letter == '{' ? 0 : count;
+    // A line of the list: the board after its turn, white's and black's moves.
+    if (letter == '=')
+        target = (line + 1) * 2 - (record->start_side == 2 ? 1 : 0);
+    if (target > count)
+        target = count;
     int way = letter == '<' ? -1 : 1;
     while (mode == 1 && target >= 0 && target < count && record_side(record, target) != 1)
         target += way;
@@ -525,9 +530,12 @@ static int winner_at_end()
 // A computer game's step through its record: the board shows the position after the moves up to
 // the point, with its side to move and nothing chosen; a move made there replaces the moves after
 // it. Only the squares that change are drawn again.
-static void step_command(char letter, Turn_report* report)
+static void step_command(char letter, int line, Turn_report* report)
 {
-    int target = step_target(letter);
+    int target = step_target(letter, line);
+    // A click on the line the board shows already does nothing.
+    if (target < 0 && letter == '=')
+        return;
     if (target < 0) {
         say(report, letter == '<' || letter == '{' ? "Nothing before!" : "Nothing after!");
         return;
@@ -649,9 +657,9 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         (letter == 'k' ? report->save_pdn : report->open_pdn) = 1;
     else if (letter == 'j' && computer_level > 0)
         report->move_list = 1;
-    else if ((letter == '<' || letter == '>' || letter == '{' || letter == '}') &&
-             computer_level > 0)
-        step_command(letter, report);
+    else if ((letter == '<' || letter == '>' || letter == '{' || letter == '}' ||
+              letter == '=') && computer_level > 0)
+        step_command(letter, command.square_x, report);
     else if (letter == 'n')
         end_of_turn(side, NULL, report);
     else if (letter == 'c')

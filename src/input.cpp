@@ -5,6 +5,7 @@
 
 #include "controls.h"
 #include "layout.h"
+#include "output.h"
 #include "platform.h"
 #include "window.h"
 #include "game_in_play.h"
@@ -121,6 +122,15 @@ static Command command_of_press(const Press& press)
             screen_width < 800 && press.x >= banner_x && press.x < banner_x + banner_w &&
             press.y >= banner_y && press.y < banner_y + banner_h)
             return command_of('j');
+        // A click on a line of the list beside the board shows the board after that turn.
+        int list_line = press.button == POINTER_PRESS && under.kind == UNDER_NOTHING
+                            ? move_list_line_at(press.x, press.y)
+                            : -1;
+        if (list_line >= 0) {
+            command = command_of('=');
+            command.square_x = list_line;
+            return command;
+        }
         if (press.button == POINTER_PRESS && under.kind == UNDER_BUTTON) {
             static const char letters[3] = {'t', 'h', 'e'};
             command = command_of(letters[under.place]);

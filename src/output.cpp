@@ -281,6 +281,9 @@ static void name_window()
 // ---- The list of moves -----------------------------------------------------------------------
 
 char move_list_shown[1024];
+// Where the list beside the board was last drawn: its first line shown, how many, their height
+// and the top of the first.
+static int list_first, list_lines, list_skip, list_top;
 // The record's changes when the list was last drawn; -1 to draw it at the next chance.
 static int list_drawn_at = -1;
 
@@ -326,6 +329,10 @@ static void draw_move_list(SDL_Surface* target, int x, int y, int w, int h)
     int shown_line = record_shown > 0 ? record_line_of(&game_record, record_shown - 1) : 0;
     if (shown_line < first)
         first = shown_line;
+    list_first = first;
+    list_lines = lines - first < room ? lines - first : room;
+    list_skip = skip;
+    list_top = y + margin / 2 + skip;
     size_t shown = 0;
     for (int line = first; line < lines && line < first + room; line++) {
         char text[RECORD_LIST_LINE_SIZE];
@@ -343,11 +350,21 @@ static void draw_move_list(SDL_Surface* target, int x, int y, int w, int h)
     SDL_SetClipRect(target, &clip);
 }
 
+int move_list_line_at(int px, int py)
+{
+    if (!move_list_shown[0] || !list_beside_board() || px < list_x || px >= list_x + list_w ||
+        py < list_top || list_skip <= 0)
+        return -1;
+    int line = (py - list_top) / list_skip;
+    return line < list_lines ? list_first + line : -1;
+}
+
 // The list beside the board into the target, when it stands there.
 static void compose_move_list(SDL_Surface* target)
 {
     list_drawn_at = record_changes;
     move_list_shown[0] = '\0';
+    list_lines = 0;
     if (list_beside_board())
         draw_move_list(target, list_x, list_y, list_w, list_h);
 }

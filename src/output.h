@@ -73,6 +73,9 @@ void show_move_list();
 void show_move_list_screen();
 // The lines the list shows now, apart by line feeds; empty while none is shown.
 extern char move_list_shown[1024];
+// The line of the list beside the board at a pixel of the picture, counted from the list's first
+// (record_list_line); -1 where it shows none.
+int move_list_line_at(int px, int py);
 
 // Replaces the status line with the text.
 void output(const char* text);

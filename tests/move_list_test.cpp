@@ -14,6 +14,7 @@
 #include "output.h"
 #include "pdn_file.h"
 #include "platform.h"
+#include "presses.h"
 #include "record.h"
 #include "resume.h"
 #include "save.h"
@@ -143,6 +144,16 @@ TEST_F(MoveListTest, TheListBesideTheBoardShowsEachTurnANewestAndGoesWithATakeBa
               std::string(move_list_shown));
     white('>');
     EXPECT_EQ(WHITE_MAN, field[1][4]);
+    // A click on the first line shows the board after that turn, as the step back did.
+    int skip = TTF_FontLineSkip(panel_font);
+    push_mouse({{MOUSE_PRESS, list_x + 20, list_y + skip / 4 + skip + skip / 2},
+                {MOUSE_RELEASE, list_x + 20, list_y + skip / 4 + skip + skip / 2}});
+    play_command(1);
+    EXPECT_EQ("After 2 of 4 moves", std::string(status_line));
+    EXPECT_EQ(EMPTY, field[1][4]);
+    play_command(1); // the release
+    white('}');
+    EXPECT_EQ("The game as it stands", std::string(status_line));
     EXPECT_EQ(0, gold_pixels(0));
     EXPECT_GT(gold_pixels(1), 10);
 
