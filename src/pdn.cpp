@@ -207,12 +207,9 @@ int read_fen(const char* text, size_t length, int board[9][9], int* side)
 // What one game's text holds so far.
 struct Game_read {
     int games;
-    int in_moves;     // its move text has begun
     int ended;        // its result closed it
     int has_game_type;
     int result_tag, result;
-    int fen_line;
-    char fen[FEN_SIZE];
     Game_record record;
     int lines[RECORD_MOST_MOVES];
 };
@@ -265,11 +262,11 @@ int read_tag(Reader* reader, Game_read* game)
     char tag_name[32];
     snprintf(tag_name, sizeof tag_name, "%.*s", (int)(name_length < 31 ? name_length : 31), name);
     if (!strcmp(tag_name, "GameType")) {
-        // Korvan's own, the invert flag optional.
+        // Korvan's own, the invert flag, 0 by default, written or not.
         size_t own = strlen(korvan_game_type);
-        if (strcmp(value, korvan_game_type) && strncmp(value, korvan_game_type, own - 2))
-            return fail(reader, line, "GameType is not Korvan's rules (42,W,8,8,N1,0): ", value);
-        if (value_length != own && value_length != own - 2)
+        int ours = !strcmp(value, korvan_game_type) ||
+                   (value_length == own - 2 && !strncmp(value, korvan_game_type, own - 2));
+        if (!ours)
             return fail(reader, line, "GameType is not Korvan's rules (42,W,8,8,N1,0): ", value);
         game->has_game_type = 1;
     } else if (!strcmp(tag_name, "Result")) {
@@ -278,8 +275,6 @@ int read_tag(Reader* reader, Game_read* game)
             return fail(reader, line, "Result is none of 1-0, 0-1, 1/2-1/2 and *: ", value);
         game->result_tag = result_values[result];
     } else if (!strcmp(tag_name, "FEN")) {
-        snprintf(game->fen, sizeof game->fen, "%s", value);
-        game->fen_line = line;
         int side;
         if (!read_fen(value, value_length, game->record.start_board, &side))
             return fail(reader, line, "a FEN that is no position of Korvan's board: ", value);
@@ -384,6 +379,9 @@ int read_pdn(const char* text, size_t length, Game_record* record, int* games,
     game.record.start_side = 1;
     Reader reader = {text, text + length, 1, error};
     error[0] = '\0';
+    // A byte order mark, as some editors begin a text file with, is no part of it.
+    if (length >= 3 && !memcmp(text, "\xEF\xBB\xBF", 3))
+        reader.at += 3;
     Record_walk walk;
     int walk_ready = 0;
     // A game opens at its first tag or word and closes at its result; tags after moves open the

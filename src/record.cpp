@@ -78,8 +78,8 @@ void record_move(const Notation_move& move, char line[RECORD_LINE_SIZE])
     if (record_shown < game_record.count)
         game_record.count = record_shown;
     if (game_record.count == RECORD_MOST_MOVES) {
-        // Full: the record begins again where the board stands before this move would be
-        // replayed, which is after the moves kept.
+        // Full: the record begins again at the board before this move, where the moves kept
+        // lead.
         int board[9][9], side;
         if (replay_record(&game_record, game_record.count, board, &side)) {
             memcpy(game_record.start_board, board, sizeof board);

@@ -52,8 +52,10 @@ TEST(Notation, MovesToTextAndBack)
     for (int number = 1; number <= 32; number++)
         EXPECT_EQ(1, seen[number]) << number;
     for (const char* bad : {"", "11", "11-", "-15", "0-4", "11-33", "11-11", "11x18x25", "011-15",
-                            "11_15", "11-15 ", "111-5"})
-        EXPECT_FALSE(read_move_text(bad, strlen(bad), new Notation_move)) << bad;
+                            "11_15", "11-15 ", "111-5"}) {
+        Notation_move read;
+        EXPECT_FALSE(read_move_text(bad, strlen(bad), &read)) << bad;
+    }
 }
 
 // A computer game at level 1, a new game, white to move.
@@ -305,11 +307,12 @@ TEST(Pdn, AGameSavedAndOpenedIsTheSameGameMoveByMove)
 
 TEST(Pdn, AFileWrittenByHandFromTheStandardReads)
 {
-    // Tags in any order and ones Korvan does not know, a comment before the moves and between
+    // A byte order mark and a line's carriage return, as editors may write them; tags in any
+    // order and ones Korvan does not know, a comment before the moves and between
     // them over two lines, a line comment, a variation with a comment inside, move strengths, an
     // annotation's number, black's move numbered "1...", and a second game after the first.
     const char* file =
-        "[Event \"Club evening\"]\n"
+        "\xEF\xBB\xBF[Event \"Club evening\"]\r\n"
         "[White \"Doe, Jane\"]\n"
         "[Black \"Roe, Richard\"]\n"
         "[Site \"Leiden NED\"]\n"
@@ -326,7 +329,7 @@ TEST(Pdn, AFileWrittenByHandFromTheStandardReads)
         "4. 13-17?! 1-0\n"
         "\n"
         "[Event \"Second\"]\n"
-        "[GameType \"42,W,8,8,N1,0\"]\n"
+        "[GameType \"42,W,8,8,N1\"]\n"
         "1. 12-16 *\n";
     static Game_record record;
     int games = 0;
@@ -335,6 +338,41 @@ TEST(Pdn, AFileWrittenByHandFromTheStandardReads)
     EXPECT_EQ(2, games);
     EXPECT_EQ(RESULT_WHITE, record.result);
     EXPECT_EQ("1. 11-15 22-18\n2. 15x22 25x18\n3. 9-13 29-25\n4. 13-17\n1-0\n", list_of(record));
+}
+
+TEST(Pdn, AnyDamageToAFileIsReadOrRefusedInOneLineNeverHalfRead)
+{
+    // A saved game's text with bytes changed, cut short or doubled: either a game whose every
+    // move replays, or one line that names a line of the file.
+    Game_record played = played_game(8);
+    Pdn_tags tags = {"e", "s", "d", "r", "w", "b"};
+    static char text[PDN_TEXT_SIZE];
+    std::string file(text, pdn_text(&played, &tags, text));
+    unsigned seed = 7;
+    for (int round = 0; round < 3000; round++) {
+        std::string damaged = file;
+        seed = seed * 1103515245u + 12345u;
+        size_t at = (seed >> 8) % damaged.size();
+        const char bytes[] = "[]{}()\";x-0123456789 \n.*$%K:W";
+        switch ((seed >> 4) % 3) {
+        case 0: damaged[at] = bytes[(seed >> 16) % (sizeof bytes - 1)]; break;
+        case 1: damaged.resize(at); break;
+        default: damaged.insert(at, damaged.substr(at, (seed >> 16) % 40)); break;
+        }
+        static Game_record record;
+        record.count = -1;
+        int games = 0;
+        char error[PDN_ERROR_SIZE];
+        if (read_pdn(damaged.data(), damaged.size(), &record, &games, error)) {
+            int board[9][9], side;
+            EXPECT_TRUE(replay_record(&record, record.count, board, &side)) << damaged;
+            EXPECT_GE(games, 1);
+        } else {
+            EXPECT_EQ(-1, record.count) << damaged;
+            EXPECT_TRUE(std::string(error).rfind("line ", 0) == 0) << error;
+            EXPECT_EQ(std::string::npos, std::string(error).find('\n')) << error;
+        }
+    }
 }
 
 TEST(Pdn, ABrokenFileIsRefusedWithItsLineAndWhatIsWrong)
@@ -349,6 +387,8 @@ TEST(Pdn, ABrokenFileIsRefusedWithItsLineAndWhatIsWrong)
         {head + "1. 11-15\n2. 22-18 18-14 *\n", "line 4: 18-14 is no move white may make here"},
         {"[Event \"x\"]\n[GameType \"21\"]\n1. 11-15 *\n",
          "line 2: GameType is not Korvan's rules (42,W,8,8,N1,0): 21"},
+        {"[GameType \"42,W,8,8,N1,1\"]\n*\n",
+         "line 1: GameType is not Korvan's rules (42,W,8,8,N1,0): 42,W,8,8,N1,1"},
         {"[GameType \"42,W,8,8,N1,0\"]\n[Result \"2-0\"]\n*\n",
          "line 2: Result is none of 1-0, 0-1, 1/2-1/2 and *: 2-0"},
         {head + "[FEN \"W:W33:B1\"]\n*\n",
