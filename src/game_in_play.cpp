@@ -381,7 +381,7 @@ static void choose(int side, Turn_report* report)
 // A computer game records each move made, either side's, for the list, the kept game and PDN.
 static void note_move(int from_x, int from_y, Turn_report* report)
 {
-    if (computer_level == 0)
+    if (computer_level == 0 || !moves_recorded())
         return;
     Notation_move made = {from_x, from_y, cursor_x, cursor_y, beat_k};
     char line[RECORD_LINE_SIZE];

@@ -104,6 +104,8 @@ void start_up(int argument_count)
     // A desktop computer game's log shows each move and the result in the notation when asked:
     // the log's lines stay as they were without the switch.
     const char* moves_logged = getenv("KORVAN_LOG_MOVES");
+    // The console shows no record: it keeps none, and its take-back costs what it did.
+    record_moves(desktop_build);
     log_moves(desktop_build && moves_logged && strcmp(moves_logged, "1") == 0);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)

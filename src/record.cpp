@@ -11,10 +11,21 @@ Game_record game_record;
 int record_shown;
 int record_changes;
 static int logging;
+static int recording = 1;
 
 void log_moves(int on)
 {
     logging = on;
+}
+
+void record_moves(int on)
+{
+    recording = on;
+}
+
+int moves_recorded()
+{
+    return recording;
 }
 
 void forget_record()
@@ -24,6 +35,7 @@ void forget_record()
     record_shown = 0;
     record_changes++;
     logging = 0;
+    recording = 1;
 }
 
 void set_record(const Game_record* record)
@@ -172,21 +184,31 @@ void record_taken_back()
 {
     game_record.result = RESULT_NONE;
     record_changes++;
-    int now[9][9];
-    memset(now, 0, sizeof now);
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            now[x][y] = field[x][y];
-    for (int count = game_record.count - 1; count >= 0; count--) {
+    // One walk through the record: the latest point before its end that is the board now, with
+    // the player to move.
+    Record_walk walk;
+    walk_from(&walk, game_record.start_board, game_record.start_side);
+    int found = -1;
+    for (int count = 0; count < game_record.count; count++) {
         int board[9][9], side;
-        if (replay_record(&game_record, count, board, &side) && side == player &&
-            !memcmp(board, now, sizeof now)) {
-            game_record.count = count;
-            record_shown = count;
-            return;
-        }
+        walk_board(&walk, board, &side);
+        int same = side == player;
+        for (int x = 1; same && x <= 8; x++)
+            for (int y = 1; y <= 8; y++)
+                if (board[x][y] != field[x][y])
+                    same = 0;
+        if (same)
+            found = count;
+        Notation_move move = game_record.moves[count];
+        if (!walk_move(&walk, &move))
+            break;
     }
-    start_record();
+    if (found < 0) {
+        start_record();
+        return;
+    }
+    game_record.count = found;
+    record_shown = found;
 }
 
 int record_list_lines(const Game_record* record)

@@ -46,6 +46,9 @@ void record_result(int result, char line[RECORD_LINE_SIZE]);
 void record_taken_back();
 // The log shows the moves and the result: off until start-up turns it on.
 void log_moves(int on);
+// Moves are recorded: on, until start-up turns it off for the console, which shows no record.
+void record_moves(int on);
+int moves_recorded();
 
 // The side (1 or 2) that makes the record's move of that index.
 int record_side(const Game_record* record, int index);
@@ -69,5 +72,5 @@ enum { RECORD_LIST_LINE_SIZE = 32 };
 int record_list_lines(const Game_record* record);
 void record_list_line(const Game_record* record, int line, char text[RECORD_LIST_LINE_SIZE]);
 
-// As the process starts: an empty record of an empty board, nothing logged.
+// As the process starts: an empty record of an empty board, moves recorded, nothing logged.
 void forget_record();

@@ -214,7 +214,7 @@ TEST(Record, SteppingShowsEachOfWhitesPointsAndAMoveThereReplacesTheMovesAfter)
     EXPECT_EQ(0, memcmp(played.moves, game_record.moves, 2 * sizeof played.moves[0]));
 }
 
-TEST(Record, TheSwitchOffGameRecordsNothingAndItsLogStaysAsItWas)
+TEST(Record, TheSwitchOffGameAndTheConsoleRecordNothing)
 {
     forget_game();
     forget_game_in_play();
@@ -225,6 +225,16 @@ TEST(Record, TheSwitchOffGameRecordsNothingAndItsLogStaysAsItWas)
     EXPECT_EQ("", white_moves(6, 3, 5, 4));
     EXPECT_EQ(0, game_record.count);
     log_moves(0);
+
+    // The console's computer game, whose start-up turns recording off, keeps none either.
+    start_computer_game();
+    record_moves(0);
+    white_moves(6, 3, 5, 4);
+    computer_moves();
+    EXPECT_EQ(0, game_record.count);
+    EXPECT_EQ("Taken back!", white_says('t'));
+    forget_record();
+    EXPECT_TRUE(moves_recorded());
 }
 
 TEST(Record, TheListNumbersTurnsTwoMovesALineAndTheResultClosesIt)
