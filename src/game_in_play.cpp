@@ -495,7 +495,7 @@ static void take_back_command(Turn_report* report)
 // The point of the record a step reaches from the one shown: back or forward one move, or to the
 // start or the end. Against the computer a step stops only where white is to move, or at the
 // end: the computer plays on only from the end of the game. -1 for none.
-static int step_target(char letter, int line = 0)
+static int step_target(char letter, int line)
 {
     const Game_record* record = &game_record;
     int count = record->count;

@@ -211,7 +211,6 @@ struct Game_read {
     int has_game_type;
     int result_tag, result;
     Game_record record;
-    int lines[RECORD_MOST_MOVES];
 };
 
 const char* const results[4] = {"*", "1-0", "0-1", "1/2-1/2"};
@@ -325,7 +324,6 @@ int read_word(Reader* reader, Game_read* game, Record_walk* walk, const char* wo
                  side == 1 ? "white" : "black");
         return fail(reader, line, "", detail);
     }
-    game->lines[record->count] = line;
     record->moves[record->count++] = move;
     return 1;
 }
