@@ -141,16 +141,18 @@ int open_pdn_file()
         printf("PDN: Open: Failed!\n");
         return 0;
     }
-    // A PDN file of a long match is larger than one game: a megabyte holds thousands.
+    // A PDN file of a long match is larger than one game: a megabyte holds thousands. Its room
+    // is taken only while it is read.
     enum { MOST_FILE = 1 << 20 };
-    static char text[MOST_FILE];
-    long length = read_plain_file(path, text, sizeof text);
+    char* text = static_cast<char*>(malloc(MOST_FILE));
+    long length = text ? read_plain_file(path, text, MOST_FILE) : -1;
     static Game_record record;
     char error[PDN_ERROR_SIZE];
     int games = 0;
     int done = length >= 0 && read_pdn(text, size_t(length), &record, &games, error);
+    free(text);
     if (length < 0)
-        snprintf(error, sizeof error, "missing, unreadable or too long");
+        snprintf(error, sizeof error, "cannot be read: missing, unreadable or over a megabyte");
     if (!done) {
         snprintf(message, sizeof message, "%s %s", file_name(path), error);
         printf("PDN: Open %s: Failed! %s\n", path, error);

@@ -238,6 +238,15 @@ TEST_F(MoveListTest, SaveAsPdnAndOpenPdnGoThroughTheirFilesAndABrokenOneChangesN
               log);
     EXPECT_EQ(0, memcmp(&saved, &game_record, sizeof saved));
 
+    // A missing file says so.
+    std::string missing = start_directory + "/none.pdn";
+    name_pdn_file(missing.c_str());
+    log_of([] { EXPECT_EQ(0, open_pdn_file()); });
+    EXPECT_EQ("none.pdn cannot be read: missing, unreadable or over a megabyte",
+              std::string(status_line));
+    EXPECT_EQ(0, memcmp(&saved, &game_record, sizeof saved));
+    name_pdn_file(named.c_str());
+
     // Its own file opened again: the same game at its end, and the file's second game counted.
     write_file(named, bytes + "\n[GameType \"42,W,8,8,N1,0\"]\n1. 12-16 *\n");
     int board[9][9];
