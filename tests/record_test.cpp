@@ -237,6 +237,34 @@ TEST(Record, TheSwitchOffGameAndTheConsoleRecordNothing)
     EXPECT_TRUE(moves_recorded());
 }
 
+TEST(Record, PastTheMostMovesKeptTheRecordBeginsAgainWhereTheBoardStands)
+{
+    // Two kings walking back and forth, white's on 1 and black's on 32.
+    forget_game();
+    forget_game_in_play();
+    int board[9][9] = {{0}};
+    board[2][1] = WHITE_KING;
+    board[7][8] = BLACK_KING;
+    int values[GAME_VALUE_COUNT] = {1, 0, 0, 0, 0, 0, 0};
+    put_game(board, values);
+    start_record();
+    const char* walk[4] = {"1-5", "32-28", "5-1", "28-32"};
+    char line[RECORD_LINE_SIZE];
+    for (int i = 0; i < RECORD_MOST_MOVES + 2; i++) {
+        Notation_move move;
+        read_move_text(walk[i % 4], strlen(walk[i % 4]), &move);
+        record_move(move, line);
+    }
+    // The first RECORD_MOST_MOVES moves went; the two after them begin at the board they left.
+    ASSERT_EQ(2, game_record.count);
+    EXPECT_EQ(2, record_shown);
+    int after[9][9], side;
+    ASSERT_TRUE(replay_record(&game_record, 2, after, &side));
+    EXPECT_EQ(WHITE_KING, after[1][2]);
+    EXPECT_EQ(BLACK_KING, after[8][7]);
+    EXPECT_EQ(1, side);
+}
+
 TEST(Record, TheListNumbersTurnsTwoMovesALineAndTheResultClosesIt)
 {
     Game_record record;
