@@ -1,6 +1,6 @@
 // move_list_test.cpp: a desktop computer game's list of moves as the player sees it beside the
-// board and on the small layout's screen, after moves, a take-back and a PDN game opened; the
-// record kept with the game and put back; Save as PDN and Open PDN through their files.
+// board and on the small layout's screen, after moves, a take-back, a load and a PDN game opened;
+// the record kept with the game and put back; Save as PDN and Open PDN through their files.
 #include "harness.h"
 
 #include <cstring>
@@ -165,6 +165,20 @@ TEST_F(MoveListTest, TheListBesideTheBoardShowsEachTurnANewestAndGoesWithATakeBa
     EXPECT_STREQ("", move_list_shown);
     EXPECT_TRUE(shows(list_x + list_w / 2, list_y + list_h / 2, "background.png"))
         << picture_at(list_x + list_w / 2, list_y + list_h / 2);
+
+    // A game saved and loaded, as the main menu does: its list begins at the loaded board.
+    turn(6, 3, 5, 4);
+    EXPECT_NE(0, text_pixels(0));
+    log_of([] { save(); });
+    log_of([] { load(); });
+    game_started();
+    draw_field();
+    EXPECT_STREQ("", move_list_shown);
+    EXPECT_EQ(0, game_record.count);
+    EXPECT_EQ(0, memcmp(game_record.start_board, field, sizeof field));
+    turn(2, 3, 1, 4);
+    EXPECT_EQ("1. 9-13 " + move(1) + "\n", std::string(move_list_shown));
+    EXPECT_GT(text_pixels(0), 20);
 }
 
 TEST_F(MoveListTest, ALongGameKeepsItsNewestTurnInSightAndTheResultClosesIt)
