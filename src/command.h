@@ -6,7 +6,10 @@
 // desktop 'w' starts a new game (Ctrl+N), and in a computer game 'f' turns the board and 'x'
 // changes the player's side. The pointer's: 'p' the left button pressed, 'g' let go, 'v' moved
 // while a drag is followed. No button gives 's': the hint and the computer put the
-// cursor straight on the command's square.
+// cursor straight on the command's square. A desktop computer game's own: 'k' saves it as PDN
+// (Ctrl+S), 'o' opens one (Ctrl+O), 'j' opens the small layout's list of moves (M), '<' and '>'
+// step one move back and forward through its record, '{' and '}' to its start and end, and '='
+// to the end of the turn of the list's line in square_x (a click on the list).
 struct Command {
     char letter;
     // The pointer's letters: the pixel of the game's picture where it happened, (-1, -1) off it

@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "computer.h"
+#include "engine.h"
 #include "game.h"
 #include "history.h"
 #include "marks.h"
+#include "record.h"
 
 int mode;
 int computer_level;
@@ -35,6 +37,7 @@ void forget_game_in_play()
     board_turned = 0;
     forget_marks();
     start_history();
+    forget_record();
 }
 
 void set_chosen_side(int side)
@@ -100,6 +103,7 @@ void next_mode()
 void game_started()
 {
     start_history();
+    start_record();
     forget_marks();
     winner = 0;
     new_game_offered = 0;
@@ -123,6 +127,8 @@ int take_new_game_offer()
     return offered;
 }
 
+static void put_game_record(const Game_in_play* game);
+
 void game_in_play_of(Game_in_play* game)
 {
     memset(game, 0, sizeof *game);
@@ -141,6 +147,7 @@ void game_in_play_of(Game_in_play* game)
     game->mode = mode;
     game->side = chosen_side;
     game->turned = board_turned;
+    game->record = game_record;
     game->turn_count = history_turn_count();
     game->turn_kept = history_turn_kept();
     for (int i = 0; i < game->turn_count; i++)
@@ -169,6 +176,76 @@ void put_game_in_play(const Game_in_play* game)
         add_history_turn(game->turns[i].board, game->turns[i].values);
     // An ended game's first menu offers New Game, as at its end.
     new_game_offered = winner != 0;
+    put_game_record(game);
+}
+
+// The kept game's record, when it leads to its board with its side to move: at its end, or at
+// the latest point of it that the player had stepped back to. Otherwise, as for a kept game
+// written before games had records, the record begins at the board as it stands.
+static void put_game_record(const Game_in_play* game)
+{
+    const Game_record* kept = &game->record;
+    int to_move = moved_k ? (player == 1 ? 2 : 1) : player;
+    int shown = -1;
+    if (kept->start_side != 0) {
+        Record_walk walk;
+        walk_from(&walk, kept->start_board, kept->start_side);
+        for (int count = 0;; count++) {
+            int board[9][9], side;
+            walk_board(&walk, board, &side);
+            int same = side == to_move;
+            for (int x = 1; same && x <= 8; x++)
+                for (int y = 1; y <= 8; y++)
+                    if (board[x][y] != field[x][y])
+                        same = 0;
+            if (same)
+                shown = count;
+            Notation_move move;
+            if (count == kept->count)
+                break;
+            move = kept->moves[count];
+            if (!walk_move(&walk, &move) || move.capture != (kept->moves[count].capture != 0)) {
+                shown = -1;
+                break;
+            }
+        }
+    }
+    if (shown >= 0) {
+        set_record(kept);
+        record_shown = shown;
+    } else {
+        start_record();
+    }
+}
+
+// The board put in play with the side to move and nothing chosen, moved or taken; the counters
+// of units taken as a game from the start lowers them.
+static void put_position(const int board[9][9], int side)
+{
+    int white_units = 0, black_units = 0;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++) {
+            white_units += board[x][y] == WHITE_MAN || board[x][y] == WHITE_KING;
+            black_units += board[x][y] == BLACK_MAN || board[x][y] == BLACK_KING;
+        }
+    int values[GAME_VALUE_COUNT] = {side, white_units >= 4 ? white_units - 4 : 0,
+                                    black_units >= 4 ? black_units - 4 : 0, 0, 0, 0, 0};
+    put_game(board, values);
+    choose_nothing();
+}
+
+void put_recorded_game(const Game_record* record, int board_winner)
+{
+    int board[9][9], side;
+    if (!replay_record(record, record->count, board, &side))
+        return;
+    put_position(board, side);
+    game_started();
+    // Worth keeping when the game is left, as a resumed game is: it is in no save.
+    start_resumed_history(0);
+    set_record(record);
+    winner = board_winner;
+    new_game_offered = winner != 0;
 }
 
 // ---- The report -----------------------------------------------------------------------------
@@ -179,6 +256,9 @@ static void begin(Turn_report* report)
     report->open_menu = 0;
     report->follow_pointer = 0;
     report->new_game = 0;
+    report->save_pdn = 0;
+    report->open_pdn = 0;
+    report->move_list = 0;
 }
 
 static int on_board(int x, int y)
@@ -344,6 +424,18 @@ static void choose(int side, Turn_report* report)
     closing_of(report, &board);
 }
 
+// A computer game records each move made, either side's, for the list, the kept game and PDN.
+static void note_move(int from_x, int from_y, Turn_report* report)
+{
+    if (computer_level == 0 || !moves_recorded())
+        return;
+    Notation_move made = {from_x, from_y, cursor_x, cursor_y, beat_k};
+    char line[RECORD_LINE_SIZE];
+    record_move(made, line);
+    if (line[0])
+        log_line(report, "%s", line);
+}
+
 // The chosen unit to the cursor. The squares of white's move come out plain: every mark goes
 // with it. The computer's move marks the square it left and what it took, and its squares show
 // those marks.
@@ -361,6 +453,8 @@ static void move(int side, int by_computer, Turn_report* report)
     if (by_computer && moved)
         mark_computer_move(from_x, from_y, &board);
     board_report(report, &board);
+    if (moved)
+        note_move(from_x, from_y, report);
     // The squares that showed a mark and that the move left are drawn plain; the target was
     // drawn by the move, with the cursor on it.
     for (int i = 0; i < gone.count; i++)
@@ -391,6 +485,24 @@ static void end_of_turn(int side, const char* message, Turn_report* report)
     closing_of(report, &board);
 }
 
+static int step_target(char letter, int line);
+
+// The record's own take-back, in a computer game: 1 when it went back a turn.
+static int take_back_by_record()
+{
+    int target = computer_level > 0 ? step_target('<', 0) : -1;
+    int board[9][9], side;
+    if (target < 0 || !replay_record(&game_record, target, board, &side))
+        return 0;
+    put_position(board, side);
+    game_record.count = target;
+    game_record.result = RESULT_NONE;
+    record_shown = target;
+    record_changes++;
+    start_resumed_history(0);
+    return 1;
+}
+
 // The player's take-back in a computer game (white's, or black's): back to the start of this turn
 // when the player has moved, otherwise to the start of its turn before, with nothing chosen and
 // the cursor where it is.
@@ -399,7 +511,12 @@ static void take_back_command(Turn_report* report)
     int board[9][9];
     memcpy(board, field, sizeof board);
     int chosen_x = unit_x, chosen_y = unit_y;
-    if (!take_back_turn()) {
+    // Stepped back through the record, or with no turn kept since a step: the record takes back,
+    // to white's point before the one shown, and the moves after it go.
+    int by_turns = record_shown == game_record.count && take_back_turn();
+    if (by_turns) {
+        record_taken_back();
+    } else if (!take_back_by_record()) {
         say(report, "Nothing to take back!");
         return;
     }
@@ -422,6 +539,90 @@ static void take_back_command(Turn_report* report)
         add_step(report, STEP_BANNER, 0, 0);
     }
     say(report, "Taken back!");
+}
+
+// The point of the record a step reaches from the one shown: back or forward one move, or to the
+// start or the end. Against the computer a step stops only where the player is to move, or at
+// the end: the computer plays on only from the end of the game. -1 for none.
+static int step_target(char letter, int line)
+{
+    const Game_record* record = &game_record;
+    int count = record->count;
+    int target = letter == '<' ? record_shown - 1 : letter == '>' ? record_shown + 1
+                 : letter == '{' ? 0 : count;
+    // A line of the list: the board after its turn, white's and black's moves.
+    if (letter == '=')
+        target = (line + 1) * 2 - (record->start_side == 2 ? 1 : 0);
+    if (target > count)
+        target = count;
+    int way = letter == '<' ? -1 : 1;
+    while (mode == 1 && target >= 0 && target < count &&
+           record_side(record, target) != players_side())
+        target += way;
+    if (target < 0 || target > count || target == record_shown)
+        return -1;
+    return target;
+}
+
+// The winner the record's result names where the board shows it won: the loser has no move.
+static int winner_at_end()
+{
+    int won = game_record.result == RESULT_WHITE ? 1 : game_record.result == RESULT_BLACK ? 2 : 0;
+    if (!won)
+        return 0;
+    Engine_position position;
+    int board[9][9];
+    memcpy(board, field, sizeof board);
+    set_position(&position, board, won == 1 ? 2 : 1);
+    return can_move(&position) ? 0 : won;
+}
+
+// A computer game's step through its record: the board shows the position after the moves up to
+// the point, with its side to move and nothing chosen; a move made there replaces the moves after
+// it. Only the squares that change are drawn again.
+static void step_command(char letter, int line, Turn_report* report)
+{
+    int target = step_target(letter, line);
+    // A click on the line the board shows already does nothing.
+    if (target < 0 && letter == '=')
+        return;
+    if (target < 0) {
+        say(report, letter == '<' || letter == '{' ? "Nothing before!" : "Nothing after!");
+        return;
+    }
+    int board[9][9], side;
+    if (!replay_record(&game_record, target, board, &side))
+        return;
+    int before[9][9];
+    memcpy(before, field, sizeof before);
+    int chosen_x = unit_x, chosen_y = unit_y;
+    put_position(board, side);
+    record_shown = target;
+    record_changes++;
+    dragging = 0;
+    // Nothing to take back before the point; the game is worth keeping when left, as it stands.
+    start_resumed_history(0);
+    Mark_changes gone;
+    clear_all_marks(&gone);
+    int marked[9][9] = {{0}};
+    for (int i = 0; i < gone.count; i++)
+        marked[gone.squares[i].x][gone.squares[i].y] = 1;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (field[x][y] != before[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
+                place(report, x, y);
+    cursor_over(report, cursor_x, cursor_y);
+    int was_won = winner;
+    winner = target == game_record.count ? winner_at_end() : 0;
+    new_game_offered = winner != 0;
+    if (winner != was_won)
+        add_step(report, STEP_BANNER, 0, 0);
+    static char message[48];
+    if (target == game_record.count)
+        snprintf(message, sizeof message, "The game as it stands");
+    else
+        snprintf(message, sizeof message, "After %d of %d moves", target, game_record.count);
+    say(report, message);
 }
 
 // The player's hint in a computer game: the move the computer would make in the player's place, at
@@ -551,6 +752,13 @@ static void take(int side, const Command& command, int by_computer, Turn_report*
         report->open_menu = 1;
     else if (letter == 'w')
         report->new_game = 1;
+    else if ((letter == 'k' || letter == 'o') && computer_level > 0)
+        (letter == 'k' ? report->save_pdn : report->open_pdn) = 1;
+    else if (letter == 'j' && computer_level > 0)
+        report->move_list = 1;
+    else if ((letter == '<' || letter == '>' || letter == '{' || letter == '}' ||
+              letter == '=') && computer_level > 0)
+        step_command(letter, command.square_x, report);
     else if (letter == 'n')
         end_of_turn(side, NULL, report);
     else if (letter == 'c')
@@ -605,6 +813,10 @@ static void game_won_by(int side, Turn_report* report)
 {
     winner = side;
     new_game_offered = 1;
+    char line[RECORD_LINE_SIZE];
+    record_result(side == 1 ? RESULT_WHITE : RESULT_BLACK, line);
+    if (line[0])
+        log_line(report, "%s", line);
     add_step(report, STEP_BANNER, 0, 0);
 }
 

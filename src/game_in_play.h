@@ -7,6 +7,7 @@
 #include "command.h"
 #include "game.h"
 #include "history.h"
+#include "record.h"
 
 // What one command did, in the order the player must see it: the board's squares, the marks, the
 // panel, the banner, the status line's messages and the log's lines. A square carries the unit
@@ -38,6 +39,9 @@ struct Turn_report {
     int open_menu;      // the command opens the main menu
     int new_game;       // the command starts a new game, as the main menu's New Game does
     int follow_pointer; // a unit chosen by the pointer is dragged: its motions count from now
+    int save_pdn;       // a computer game's Save as PDN (Ctrl+S, letter 'k')
+    int open_pdn;       // a computer game's Open PDN (Ctrl+O, letter 'o')
+    int move_list;      // a computer game's list of moves asked for (M, SELECT: letter 'j')
 };
 
 // Called before each command of the side (1 white, 2 black) is read: in a computer game the first
@@ -128,6 +132,8 @@ struct Game_in_play {
     int side, turned; // chosen_side and board_turned
     int turn_count, turn_kept;
     Kept_turn turns[HISTORY_TURNS];
+    // The record of its moves; a start_side of 0 for none, and the record begins at the board.
+    Game_record record;
 };
 // The game in play taken out whole.
 void game_in_play_of(Game_in_play* game);
@@ -135,6 +141,10 @@ void game_in_play_of(Game_in_play* game);
 // go is marked again, an ended game's first menu offers New Game, and it is worth keeping again
 // until it is next started anew, saved or loaded. Nothing is drawn.
 void put_game_in_play(const Game_in_play* game);
+
+// An opened PDN game put in play at its end: its record replayed by the rules (one that does not
+// replay changes nothing), nothing to take back before it, the winner given (0 for none).
+void put_recorded_game(const Game_record* record, int board_winner);
 
 // As the process starts: no mode chosen, no level, no winner, no marks, nothing to take back,
 // nothing dragged or offered.

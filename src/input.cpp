@@ -5,6 +5,7 @@
 
 #include "controls.h"
 #include "layout.h"
+#include "output.h"
 #include "platform.h"
 #include "window.h"
 #include "game_in_play.h"
@@ -116,6 +117,20 @@ static Command command_of_press(const Press& press)
             command.square_x = under.x;
             command.square_y = under.y;
         }
+        // In the small layout a click on a desktop computer game's panel opens the list of moves.
+        if (press.button == POINTER_PRESS && under.kind == UNDER_NOTHING && desktop_build &&
+            screen_width < 800 && press.x >= banner_x && press.x < banner_x + banner_w &&
+            press.y >= banner_y && press.y < banner_y + banner_h)
+            return command_of('j');
+        // A click on a line of the list beside the board shows the board after that turn.
+        int list_line = press.button == POINTER_PRESS && under.kind == UNDER_NOTHING
+                            ? move_list_line_at(press.x, press.y)
+                            : -1;
+        if (list_line >= 0) {
+            command = command_of('=');
+            command.square_x = list_line;
+            return command;
+        }
         if (press.button == POINTER_PRESS && under.kind == UNDER_BUTTON) {
             static const char letters[3] = {'t', 'h', 'e'};
             command = command_of(letters[under.place]);
@@ -134,6 +149,14 @@ static Command command_of_press(const Press& press)
     case KEY_CHANGE_SIDES:
         command.letter = desktop_build && computer_level > 0 && mode == 1 ? 'x' : 0;
         break;
+    case KEY_SAVE_PDN: command.letter = 'k'; break;
+    case KEY_OPEN_PDN: command.letter = 'o'; break;
+    // The list of moves: M on the desktop's keyboard.
+    case KEY_MOVE_LIST: command.letter = 'j'; break;
+    case KEY_STEP_BACK: command.letter = '<'; break;
+    case KEY_STEP_FORWARD: command.letter = '>'; break;
+    case KEY_STEP_START: command.letter = '{'; break;
+    case KEY_STEP_END: command.letter = '}'; break;
 #define BUTTON_LETTER(button, key, gives, group)                                                   \
     case button: command.letter = gives; break;
         CONTROLS(BUTTON_LETTER)

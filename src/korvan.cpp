@@ -20,8 +20,10 @@
 #include "layout.h"
 #include "menus.h"
 #include "output.h"
+#include "pdn_file.h"
 #include "platform.h"
 #include "preferences.h"
+#include "record.h"
 #include "resume.h"
 #include "save.h"
 #include "settings.h"
@@ -103,6 +105,12 @@ void start_up(int argument_count)
     set_computer_level(starting_level);
     set_chosen_side(starting_side);
     set_board_turned(starting_turned);
+    // A desktop computer game's log shows each move and the result in the notation when asked:
+    // the log's lines stay as they were without the switch.
+    const char* moves_logged = getenv("KORVAN_LOG_MOVES");
+    // The console shows no record: it keeps none, and its take-back costs what it did.
+    record_moves(desktop_build);
+    log_moves(desktop_build && moves_logged && strcmp(moves_logged, "1") == 0);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
@@ -204,6 +212,24 @@ void forget_everything()
     forget_status_line();
     forget_input();
     forget_slides();
+    forget_pdn_file();
+}
+
+// The small layout's screen of the list of moves, until M or a click closes it (Esc or the right
+// button too); then the board again. The large layout shows it beside the board.
+static void move_list_screen()
+{
+    if (screen_width >= 800)
+        return;
+    show_move_list_screen();
+    for (;;) {
+        int button = input_button();
+        if (button == KEY_MOVE_LIST || button == POINTER_PRESS || button == POINTER_RIGHT ||
+            button == GP2X_BUTTON_START)
+            break;
+    }
+    draw_field();
+    show_game_state();
 }
 
 void play_command(int side)
@@ -223,6 +249,12 @@ void play_command(int side)
         new_game_entry();
         draw_field();
     }
+    if (report.save_pdn)
+        save_pdn_file();
+    if (report.open_pdn)
+        open_pdn_file();
+    if (report.move_list)
+        move_list_screen();
 }
 
 void play_turn()

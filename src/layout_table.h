@@ -78,7 +78,13 @@
     VALUE(button_y, 139, 494)                                                                      \
     VALUE(button_w, 30, 54)                                                                        \
     VALUE(button_h, 19, 40)                                                                        \
-    VALUE(button_gap, 3, 4)
+    VALUE(button_gap, 3, 4)                                                                        \
+    /* A desktop computer game's list of moves: at 800 x 600 beside the board, over the key */     \
+    /* to the controls once the game has a move; at 320 x 240 a screen of its own. */             \
+    VALUE(list_x, 4, 620)                                                                          \
+    VALUE(list_y, 4, 100)                                                                          \
+    VALUE(list_w, 312, 172)                                                                        \
+    VALUE(list_h, 212, 430)
 
 // One layout's values, by the names of the rows.
 struct Layout_values {

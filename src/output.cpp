@@ -10,6 +10,7 @@
 #include "marks.h"
 #include "picture.h"
 #include "platform.h"
+#include "record.h"
 #include "game_in_play.h"
 #include "window.h"
 
@@ -299,9 +300,139 @@ static void name_window()
     SDL_WM_SetCaption(title, "Korvan");
 }
 
+// ---- The list of moves -----------------------------------------------------------------------
+
+char move_list_shown[1024];
+// Where the list beside the board was last drawn: its first line shown, how many, their height
+// and the top of the first.
+static int list_first, list_lines, list_skip, list_top;
+// The record's changes when the list was last drawn; -1 to draw it at the next chance.
+static int list_drawn_at = -1;
+
+// The list beside the board: a desktop computer game in the large layout, once it has a move or
+// a result. Before that the key to the controls stands there.
+static int list_beside_board()
+{
+    return desktop_build && computer_level > 0 && screen_width >= 800 &&
+           (game_record.count > 0 || game_record.result != RESULT_NONE);
+}
+
+// Draws the list into the target's area (x, y, w, h): a dark green panel with a gold edge, as the
+// game's panel is, "Moves" in gold, then as many of the list's last lines as fit, the turn of the
+// last move the board shows in gold too: the newest, but while the player steps back.
+static void draw_move_list(SDL_Surface* target, int x, int y, int w, int h)
+{
+    move_list_shown[0] = '\0';
+    if (!target)
+        return;
+    SDL_Rect edge = {Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
+    SDL_Rect inside = {Sint16(x + 2), Sint16(y + 2), Uint16(w - 4), Uint16(h - 4)};
+    SDL_FillRect(target, &edge, SDL_MapRGB(target->format, 200, 160, 70));
+    SDL_FillRect(target, &inside, SDL_MapRGB(target->format, 24, 56, 40));
+    note_change(target, x, y, w, h);
+    if (!panel_font)
+        return;
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    SDL_SetClipRect(target, &inside);
+    SDL_Color gold = {255, 222, 120, 0};
+    SDL_Color cream = {246, 236, 212, 0};
+    int skip = TTF_FontLineSkip(panel_font);
+    int margin = skip / 2;
+    SDL_Surface* title = TTF_RenderUTF8_Blended(panel_font, "Moves", gold);
+    if (title)
+        blit(title, target, x + margin, y + margin / 2);
+    SDL_FreeSurface(title);
+    int lines = record_list_lines(&game_record);
+    int room = (h - margin - skip - margin / 2) / skip;
+    // Where the room is short, the newest lines stay and the oldest go.
+    int first = lines > room ? lines - room : 0;
+    // Stepped back beyond the room, the lines scroll to keep the move shown in sight.
+    int shown_line = record_shown > 0 ? record_line_of(&game_record, record_shown - 1) : 0;
+    if (shown_line < first)
+        first = shown_line;
+    list_first = first;
+    list_lines = lines - first < room ? lines - first : room;
+    list_skip = skip;
+    list_top = y + margin / 2 + skip;
+    size_t shown = 0;
+    for (int line = first; line < lines && line < first + room; line++) {
+        char text[RECORD_LIST_LINE_SIZE];
+        record_list_line(&game_record, line, text);
+        // The turn of the last move the board shows: the newest, but while stepping back.
+        int newest = record_shown > 0 && line == record_line_of(&game_record, record_shown - 1);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(panel_font, text, newest ? gold : cream);
+        if (rendered)
+            blit(rendered, target, x + margin, y + margin / 2 + skip * (1 + line - first));
+        SDL_FreeSurface(rendered);
+        shown += snprintf(move_list_shown + shown, sizeof move_list_shown - shown, "%s\n", text);
+        if (shown >= sizeof move_list_shown)
+            shown = sizeof move_list_shown - 1;
+    }
+    SDL_SetClipRect(target, &clip);
+}
+
+int move_list_line_at(int px, int py)
+{
+    if (!move_list_shown[0] || !list_beside_board() || px < list_x || px >= list_x + list_w ||
+        py < list_top || list_skip <= 0)
+        return -1;
+    int line = (py - list_top) / list_skip;
+    return line < list_lines ? list_first + line : -1;
+}
+
+// The list beside the board into the target, when it stands there.
+static void compose_move_list(SDL_Surface* target)
+{
+    list_drawn_at = record_changes;
+    move_list_shown[0] = '\0';
+    list_lines = 0;
+    if (list_beside_board())
+        draw_move_list(target, list_x, list_y, list_w, list_h);
+}
+
+void show_move_list()
+{
+    if (list_drawn_at == record_changes || !screen)
+        return;
+    int was_shown = move_list_shown[0] != '\0';
+    if (!list_beside_board() && was_shown) {
+        // A new game: the key to the controls comes back where the list stood.
+        SDL_Surface* picture = load_picture("background.png");
+        SDL_Rect area = {Sint16(list_x), Sint16(list_y), Uint16(list_w), Uint16(list_h)};
+        SDL_Rect position = area;
+        note_change(screen, area.x, area.y, area.w, area.h);
+        SDL_BlitSurface(picture, &area, screen, &position);
+        SDL_FreeSurface(picture);
+    }
+    compose_move_list(screen);
+    if (was_shown || move_list_shown[0])
+        flip();
+}
+
+void show_move_list_screen()
+{
+    if (!screen)
+        return;
+    SDL_Rect whole = {0, 0, Uint16(screen->w), Uint16(screen->h)};
+    SDL_FillRect(screen, &whole, SDL_MapRGB(screen->format, 0, 0, 0));
+    note_change(screen, 0, 0, screen->w, screen->h);
+    draw_move_list(screen, list_x, list_y, list_w, list_h);
+    // How back to the board, under the list.
+    SDL_Color cream = {246, 236, 212, 0};
+    SDL_Surface* back = panel_font ? TTF_RenderUTF8_Blended(panel_font, "M or a click: back to "
+                                                                        "the board", cream)
+                                   : NULL;
+    if (back)
+        blit(back, screen, list_x + list_w - back->w - 6, list_y + list_h + 4);
+    SDL_FreeSurface(back);
+    flip();
+}
+
 void show_game_state()
 {
     name_window();
+    show_move_list();
     char text[64];
     game_state_text(text, sizeof text);
     if (!text[0] || winner || strcmp(text, game_state) == 0)
@@ -348,6 +479,7 @@ void draw_field()
     else if (state[0])
         draw_game_state(board, state);
     draw_mouse_buttons(board);
+    compose_move_list(board);
     draw_loading_bar(bar_colour, square, loading_bar_steps);
     flip();
     if (blit(board, screen, 0, 0) < 0)

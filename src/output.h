@@ -68,6 +68,18 @@ void show_game_state();
 // "White: 12" and "Black: 11", the units each side has left. Empty while it shows nothing.
 extern char game_state[64];
 
+// A desktop computer game's list of moves, in the large layout beside the board from the first
+// move on: "Moves", then the turns numbered, two moves a line, the newest always in sight, the
+// result closing it. show_move_list draws it again when the record changed since it was drawn.
+// In the small layout the list is a screen of its own: show_move_list_screen draws it whole.
+void show_move_list();
+void show_move_list_screen();
+// The lines the list shows now, apart by line feeds; empty while none is shown.
+extern char move_list_shown[1024];
+// The line of the list beside the board at a pixel of the picture, counted from the list's first
+// (record_list_line); -1 where it shows none.
+int move_list_line_at(int px, int py);
+
 // Replaces the status line with the text.
 void output(const char* text);
 

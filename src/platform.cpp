@@ -32,11 +32,20 @@ static int key_button(SDLKey key, SDLMod modifiers)
             return GP2X_BUTTON_L;
         if (key == SDLK_n)
             return KEY_NEW_GAME;
+        if (key == SDLK_s)
+            return KEY_SAVE_PDN;
+        if (key == SDLK_o)
+            return KEY_OPEN_PDN;
     }
     switch (key) {
     case SDLK_F11: return KEY_FULL_SCREEN;
     case SDLK_f: return KEY_TURN_BOARD;
     case SDLK_x: return KEY_CHANGE_SIDES;
+    case SDLK_m: return KEY_MOVE_LIST;
+    case SDLK_PAGEUP: return KEY_STEP_BACK;
+    case SDLK_PAGEDOWN: return KEY_STEP_FORWARD;
+    case SDLK_HOME: return KEY_STEP_START;
+    case SDLK_END: return KEY_STEP_END;
 #define KEY_BUTTON(button, desktop_key, gives, group)                                              \
     case desktop_key: return button;
         CONTROLS(KEY_BUTTON)
@@ -71,6 +80,11 @@ static int mouse_button(const SDL_Event* event, Press* press)
     case SDL_MOUSEBUTTONDOWN:
         if (event->button.button == SDL_BUTTON_RIGHT)
             return POINTER_RIGHT;
+        // The wheel steps through a computer game's moves.
+        if (event->button.button == SDL_BUTTON_WHEELUP)
+            return KEY_STEP_BACK;
+        if (event->button.button == SDL_BUTTON_WHEELDOWN)
+            return KEY_STEP_FORWARD;
         if (event->button.button != SDL_BUTTON_LEFT)
             return -1;
         return place_pointer(event->button.x, event->button.y, press) ? POINTER_PRESS : -1;

@@ -43,10 +43,19 @@ enum {
 // Desktop builds: the desktop's own keys, numbered after the mouse's. Ctrl+Z presses L (take
 // back), and Ctrl+Q asks the game to end (asks_to_quit).
 enum {
-    KEY_FULL_SCREEN = 24, // F11: full-screen on or off, in a game, a menu or the title
-    KEY_NEW_GAME = 25,    // Ctrl+N: a new game, as the main menu's New Game starts it
-    KEY_TURN_BOARD = 26,  // F: in a computer game, the board turned half round or back
-    KEY_CHANGE_SIDES = 27 // X: in a single-player computer game, the player takes the other side
+    KEY_FULL_SCREEN = 24,  // F11: full-screen on or off, in a game, a menu or the title
+    KEY_NEW_GAME = 25,     // Ctrl+N: a new game, as the main menu's New Game starts it
+    KEY_TURN_BOARD = 26,   // F: in a computer game, the board turned half round or back
+    KEY_CHANGE_SIDES = 27, // X: in a single-player computer game, the player takes the other side
+    KEY_SAVE_PDN = 28,     // Ctrl+S: a computer game saved as PDN
+    KEY_OPEN_PDN = 29,     // Ctrl+O: a PDN game opened
+    KEY_MOVE_LIST = 30,    // M: the small layout's screen of the list of moves, opened and closed
+    // A computer game's record stepped through: Page Up or the wheel up one move back, Page Down
+    // or the wheel down one forward, Home to its start, End to its end.
+    KEY_STEP_BACK = 31,
+    KEY_STEP_FORWARD = 32,
+    KEY_STEP_START = 33,
+    KEY_STEP_END = 34
 };
 // On: the pointer's motions with its left button held come as POINTER_MOTION, for a drag; the
 // button's release turns them off again. Off, the pointer's motion costs the game nothing.

@@ -16,6 +16,7 @@
 #include "layout.h"
 #include "marks.h"
 #include "menus.h"
+#include "notation.h"
 #include "platform.h"
 #include "save.h"
 #include "settings.h"
@@ -45,7 +46,8 @@ static int keeping_off;   // no plain file at the kept file's name: nothing read
 enum { TURN_LINE_SIZE = 5 + 8 * 9 + GAME_VALUE_COUNT * 2 + 1 };
 // Room for the kept text with the longest int in every place of the game, and every turn kept
 // (only turns a save could carry are written); one that long is refused.
-enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE };
+enum { KEPT_TEXT_SIZE = GAME_TEXT_SIZE + 512 + HISTORY_TURNS * TURN_LINE_SIZE + 64 +
+                        RECORD_MOST_MOVES * MOVE_TEXT_SIZE };
 
 // The largest window side taken back; anything larger is no window a player left (the window
 // itself is kept under 16384 a side and within the screen).
@@ -135,6 +137,63 @@ static size_t side_lines(const Game_in_play* game, char* text)
     return length;
 }
 
+// "record SIDE RESULT", the 32 squares' codes of its start, each move, a line feed: the record of
+// the game's moves. A file kept before games had records ends without it.
+static size_t record_line(const Game_record* record, char* text)
+{
+    size_t length = sprintf(text, "record %d %d ", record->start_side, record->result);
+    for (int number = 1; number <= 32; number++) {
+        int x, y;
+        square_of_number(number, &x, &y);
+        int code = record->start_board[x][y];
+        text[length++] = char('0' + (code >= EMPTY && code <= BLACK_KING ? code : 0));
+    }
+    for (int i = 0; i < record->count; i++) {
+        text[length++] = ' ';
+        char move[MOVE_TEXT_SIZE];
+        move_text(record->moves[i], move);
+        length += sprintf(text + length, "%s", move);
+    }
+    text[length++] = '\n';
+    return length;
+}
+
+static int take_word(const char*& at, const char* end, const char* word);
+
+// The record's line, its moves replayed by the rules to the kept board; a record that does not
+// lead there is none, and the game's list begins at the board.
+static int take_record(const char*& at, const char* end, Kept_state* kept)
+{
+    Game_record* record = &kept->record;
+    memset(record, 0, sizeof *record);
+    if (!take_word(at, end, "record ") || at + 4 > end || (at[0] != '1' && at[0] != '2') ||
+        at[1] != ' ' || at[2] < '0' || at[2] > '3' || at[3] != ' ')
+        return 0;
+    int side = at[0] - '0';
+    int result = at[2] - '0';
+    at += 4;
+    for (int number = 1; number <= 32; number++, at++) {
+        if (at >= end || *at < '0' || *at > '4')
+            return 0;
+        int x, y;
+        square_of_number(number, &x, &y);
+        record->start_board[x][y] = *at - '0';
+    }
+    while (at < end && *at == ' ') {
+        const char* move = ++at;
+        while (at < end && *at != ' ' && *at != '\n')
+            at++;
+        if (record->count == RECORD_MOST_MOVES ||
+            !read_move_text(move, at - move, &record->moves[record->count++]))
+            return 0;
+    }
+    if (!take_word(at, end, "\n"))
+        return 0;
+    record->start_side = side;
+    record->result = result;
+    return 1;
+}
+
 // The kept game's text: the version line, the save's own text of the game and a line feed, then
 // one line for each of the rest.
 static size_t kept_text(const Kept_state* kept, char* text)
@@ -157,7 +216,11 @@ static size_t kept_text(const Kept_state* kept, char* text)
     length += side_lines(game, text + length);
     length += sprintf(text + length, "layout %d\nfullscreen %d\nwindow %d %d\n", kept->layout,
                       kept->fullscreen, kept->window_width, kept->window_height);
-    return length + turns_text(game, text + length);
+    length += turns_text(game, text + length);
+    // A record with no moves begins at the board, as a file without one does: none is written.
+    if (game->record.count > 0)
+        length += record_line(&game->record, text + length);
+    return length;
 }
 
 // The game in play as it stands, on the display as it is.
@@ -304,6 +367,8 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
 {
     const char* at = text;
     const char* end = text + length;
+    kept->record.start_side = 0;
+    kept->record.count = 0;
     if (!take_word(at, end, version_line))
         return take_word(at, end, version_head) ? "kept by another version" : "not a kept game";
     const int no_lowest[2] = {0, 0};
@@ -319,7 +384,7 @@ static const char* read_kept_text(const char* text, size_t length, Kept_state* k
         take_one(at, end, "layout", 320, 800, &kept->layout) &&
         take_one(at, end, "fullscreen", 0, 1, &kept->fullscreen) &&
         take_line(at, end, "window", 2, no_lowest, window_highest, window) &&
-        take_turns(at, end, kept) && at == end;
+        take_turns(at, end, kept) && (at == end || (take_record(at, end, kept) && at == end));
     if (!readable)
         return "damaged";
     // No chosen unit is (0, 0); a chosen one stands on a black square. The layout is one of two,
