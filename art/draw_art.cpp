@@ -4,6 +4,8 @@
 // Usage: draw_art <img_dir> <font.ttf> [desktop|console]   (whose names the legends give first:
 //                                                          the desktop's keys, the default, or
 //                                                          the console's buttons)
+//                                                          and on a desktop each layout again at
+//                                                          2 and 3 times (img/800x600@2/ ...)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
@@ -74,7 +76,7 @@ static void save(cairo_surface_t* picture, const std::string& path)
 {
     bool written = false;
     if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
-        if (cairo_image_surface_get_format(picture) == CAIRO_FORMAT_RGB24)
+        if (cairo_image_surface_get_format(picture) == CAIRO_FORMAT_RGB24 && art_scale == 1)
             dither(picture);
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0)
             written = write_bmp(picture, path.c_str());
@@ -104,6 +106,20 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
          {&title_pictures, &board_pictures, &menu_pictures, &icon_pictures})
         for (const Picture& picture : *family)
             save(picture.draw(L), dir + "/" + picture.name);
+}
+
+// The layout's pictures drawn at a scale, for a desktop's window shown larger than the layout:
+// into L.dir@scale ("800x600@2"). Not dithered: the desktop shows them in 24-bit colour. The
+// window's icon has no larger set.
+static void draw_larger_layout(const std::string& img_dir, const Layout& L, int scale)
+{
+    std::string dir = img_dir + "/" + L.dir + "@" + std::to_string(scale);
+    make_directory(dir);
+    art_scale = scale;
+    for (const std::vector<Picture>* family : {&title_pictures, &board_pictures, &menu_pictures})
+        for (const Picture& picture : *family)
+            save(picture.draw(L), dir + "/" + picture.name);
+    art_scale = 1;
 }
 
 // The sizes that desktops look for in the hicolor icon theme, and the scalable one, drawn at
@@ -153,5 +169,11 @@ int main(int argc, char** argv)
     make_directory(argv[1]);
     draw_layout(argv[1], small_layout);
     draw_layout(argv[1], large_layout);
+    // Only a desktop shows a window larger than the layout.
+    if (desktop_keys)
+        for (int scale : {2, 3}) {
+            draw_larger_layout(argv[1], small_layout, scale);
+            draw_larger_layout(argv[1], large_layout, scale);
+        }
     return failures ? 1 : 0;
 }
