@@ -76,7 +76,7 @@ static void save(cairo_surface_t* picture, const std::string& path)
 {
     bool written = false;
     if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
-        if (cairo_image_surface_get_format(picture) == CAIRO_FORMAT_RGB24 && art_scale == 1)
+        if (cairo_image_surface_get_format(picture) == CAIRO_FORMAT_RGB24)
             dither(picture);
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0)
             written = write_bmp(picture, path.c_str());
@@ -109,8 +109,8 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
 }
 
 // The layout's pictures drawn at a scale, for a desktop's window shown larger than the layout:
-// into L.dir@scale ("800x600@2"). Not dithered: the desktop shows them in 24-bit colour. The
-// window's icon has no larger set.
+// into L.dir@scale ("800x600@2"), dithered as the layout's own are, for the same 16-bit colour.
+// The window's icon has no larger set.
 static void draw_larger_layout(const std::string& img_dir, const Layout& L, int scale)
 {
     std::string dir = img_dir + "/" + L.dir + "@" + std::to_string(scale);

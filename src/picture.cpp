@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crisp.h"
 #include "layout.h"
 #include "platform.h"
 
@@ -161,5 +162,8 @@ SDL_Surface* load_picture(const char* name)
         remember_oversized(name);
         return NULL;
     }
-    return read_picture(file);
+    SDL_Surface* picture = read_picture(file);
+    // A desktop window may draw it again larger, by its name.
+    crisp_picture_read(picture, name);
+    return picture;
 }
