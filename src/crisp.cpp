@@ -289,6 +289,23 @@ static void scale_pixels(const SDL_Rect& area)
     pixman_image_unref(target);
 }
 
+// The larger picture's pixels in the area brought to the game's picture's colours, as the window
+// shows those: in 16 bits each channel cut to its 5 or 6 bits, then widened again as pixman
+// widens them. A pixel shown at a whole multiple is then the one the layout's picture shows.
+static void to_picture_colours(const SDL_Rect& area)
+{
+    if (game_picture->format->BitsPerPixel != 16)
+        return;
+    for (int y = area.y; y < area.y + area.h; y++) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) +
+                                                y * shown->pitch);
+        for (int x = area.x; x < area.x + area.w; x++) {
+            Uint32 r = row[x] >> 16 & 0xF8, g = row[x] >> 8 & 0xFC, b = row[x] & 0xF8;
+            row[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+        }
+    }
+}
+
 // Draws the drawing again on the larger picture.
 static void draw_larger(const Drawing& drawing)
 {
@@ -316,8 +333,11 @@ static void draw_larger(const Drawing& drawing)
                                        drawing.colour.b)) == 0;
     }
     SDL_SetClipRect(shown, NULL);
+    // An opaque picture of the larger sets is dithered to those colours already.
     if (!done)
         scale_pixels(drawing.area);
+    else if (drawing.kind != DRAWN_PICTURE || !drawing.opaque)
+        to_picture_colours(clip);
 }
 
 static void draw_on_screen(const Drawing& drawing)
@@ -436,12 +456,9 @@ SDL_Surface* crisp_shown(int wanted, int* scale)
         no_larger_set = 1;
         return NULL;
     }
-    // In the picture's own colours: a pixel shown at a whole multiple is the one the layout's
-    // picture would show there.
-    const SDL_PixelFormat* format = game_picture->format;
-    shown = SDL_CreateRGBSurface(SDL_SWSURFACE, game_picture->w * wanted, game_picture->h * wanted,
-                                 format->BitsPerPixel, format->Rmask, format->Gmask,
-                                 format->Bmask, 0);
+    // In 32-bit pixels, which pixman smooths from some eight times as fast as from 16 bits.
+    shown = SDL_CreateRGBSurface(SDL_SWSURFACE, game_picture->w * wanted,
+                                 game_picture->h * wanted, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     if (!shown)
         return NULL;
     shown_scale = wanted;
