@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "desktop.h"
 #include "layout.h"
 #include "picture.h"
 
