@@ -4,8 +4,9 @@
 // Usage: draw_art <img_dir> <font.ttf> [desktop|console]   (whose names the legends give first:
 //                                                          the desktop's keys, the default, or
 //                                                          the console's buttons)
-//                                                          and on a desktop each layout again at
-//                                                          2 and 3 times (img/800x600@2/ ...)
+//        draw_art --larger <img_dir> <font.ttf> [desktop|console]   (each layout's pictures again
+//                                       at 2 and 3 times, img/800x600@2/ and so on, for a
+//                                       desktop's window shown larger than the layout)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
@@ -158,22 +159,29 @@ int main(int argc, char** argv)
         draw_desktop_icons(argv[2]);
         return failures ? 1 : 0;
     }
+    // The larger sets: the same arguments after --larger.
+    bool larger = argc > 1 && std::string(argv[1]) == "--larger";
+    if (larger) {
+        argv++;
+        argc--;
+    }
     if ((argc != 3 && argc != 4) ||
         (argc == 4 && std::string(argv[3]) != "desktop" && std::string(argv[3]) != "console")) {
-        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> [desktop|console] | "
+        fprintf(stderr, "usage: draw_art [--larger] <img_dir> <font.ttf> [desktop|console] | "
                         "draw_art --icons <icon_dir>\n");
         return 2;
     }
     desktop_keys = argc == 3 || std::string(argv[3]) == "desktop";
     open_font(argv[2]);
     make_directory(argv[1]);
-    draw_layout(argv[1], small_layout);
-    draw_layout(argv[1], large_layout);
-    // Only a desktop shows a window larger than the layout.
-    if (desktop_keys)
+    if (larger) {
         for (int scale : {2, 3}) {
             draw_larger_layout(argv[1], small_layout, scale);
             draw_larger_layout(argv[1], large_layout, scale);
         }
+        return failures ? 1 : 0;
+    }
+    draw_layout(argv[1], small_layout);
+    draw_layout(argv[1], large_layout);
     return failures ? 1 : 0;
 }

@@ -25,6 +25,7 @@ enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS };
 struct Drawing {
     int kind;
     int x, y;
+    int w, h;       // the drawn thing's own size
     SDL_Rect area;
     int opaque;
     int layout;     // the layout's width it was drawn in: its picture directory
@@ -151,6 +152,8 @@ static Drawing whole(SDL_Surface* surface, int kind)
     drawing.kind = kind;
     drawing.area.w = Uint16(surface->w);
     drawing.area.h = Uint16(surface->h);
+    drawing.w = surface->w;
+    drawing.h = surface->h;
     drawing.layout = screen_width;
     drawing.opaque = 1;
     return drawing;
@@ -235,7 +238,7 @@ static SDL_Surface* larger_picture(const Drawing& drawing, int* is_cached)
         return NULL;
     strcat(path, drawing.what);
     SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
-    SDL_Surface* picture = file ? read_picture(file) : NULL;
+    SDL_Surface* picture = file ? read_padded_picture(file) : NULL;
     if (picture && cached_count < CACHED_MAX && picture->w <= CACHED_SIDE_MAX * shown_scale / 3 &&
         picture->h <= CACHED_SIDE_MAX * shown_scale / 3) {
         Cached& entry = cached[cached_count++];
@@ -314,7 +317,20 @@ static void draw_larger(const Drawing& drawing)
     SDL_SetClipRect(shown, &clip);
     SDL_Rect at = {Sint16(drawing.x * shown_scale), Sint16(drawing.y * shown_scale), 0, 0};
     int done = 0;
-    if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width) {
+    int whole_picture = drawing.area.x == drawing.x && drawing.area.y == drawing.y &&
+                        drawing.area.w == drawing.w && drawing.area.h == drawing.h;
+    if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
+        whole_picture && (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
+        // A large opaque picture drawn whole, as a full-screen one: read straight onto the larger
+        // picture, with no copy of its own.
+        char path[160];
+        larger_directory(path, sizeof path, drawing.layout, shown_scale);
+        if (strlen(path) + strlen(drawing.what) < sizeof path) {
+            strcat(path, drawing.what);
+            SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+            done = file && read_picture_into(file, shown, at.x, at.y);
+        }
+    } else if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width) {
         int is_cached;
         SDL_Surface* picture = larger_picture(drawing, &is_cached);
         done = picture && SDL_BlitSurface(picture, NULL, shown, &at) == 0;
