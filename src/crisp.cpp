@@ -93,8 +93,13 @@ static void clear(Drawings* list)
     list->count = list->room = 0;
 }
 
-// Adds the drawing; an opaque one first takes the place of those it covers whole.
-static void add(Drawings* list, const Drawing& drawing, int most)
+static Drawing whole(SDL_Surface* surface, int kind);
+
+// Adds the drawing to the list of the owner (NULL: the screen's); an opaque one first takes the
+// place of those it covers whole. A full list forgets its oldest drawing: on the screen the
+// layout's own pixels, scaled, stand in for it; a picture composed off screen keeps instead one
+// drawing of its pixels as they are.
+static void add(Drawings* list, const Drawing& drawing, SDL_Surface* owner)
 {
     if (drawing.opaque) {
         int kept_count = 0;
@@ -103,7 +108,10 @@ static void add(Drawings* list, const Drawing& drawing, int most)
                 list->items[kept_count++] = list->items[i];
         list->count = kept_count;
     }
-    if (list->count == most) {
+    if (owner && list->count == DRAWINGS_MAX) {
+        list->items[0] = whole(owner, DRAWN_PIXELS);
+        list->count = 1;
+    } else if (!owner && list->count == SCREEN_DRAWINGS_MAX) {
         memmove(list->items, list->items + 1, sizeof(Drawing) * (list->count - 1));
         list->count--;
     }
@@ -166,7 +174,7 @@ void crisp_picture_read(SDL_Surface* picture, const char* name)
     Drawing drawing = whole(picture, DRAWN_PICTURE);
     drawing.opaque = picture->format->Amask == 0;
     strcpy(drawing.what, name);
-    add(&keep(picture)->drawings, drawing, DRAWINGS_MAX);
+    add(&keep(picture)->drawings, drawing, picture);
 }
 
 void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,
@@ -182,7 +190,7 @@ void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL
     if (background)
         drawing.background = *background;
     strcpy(drawing.what, text);
-    add(&keep(rendered)->drawings, drawing, DRAWINGS_MAX);
+    add(&keep(rendered)->drawings, drawing, rendered);
 }
 
 // The larger picture: its scale, the game's picture it shows, and what was read for it.
@@ -359,7 +367,7 @@ static void draw_larger(const Drawing& drawing)
 
 static void draw_on_screen(const Drawing& drawing)
 {
-    add(&screen_drawings, drawing, SCREEN_DRAWINGS_MAX);
+    add(&screen_drawings, drawing, NULL);
     if (shown)
         draw_larger(drawing);
 }
@@ -384,7 +392,7 @@ static Drawings* list_of(SDL_Surface* target)
     if (entry)
         return &entry->drawings;
     entry = keep(target);
-    add(&entry->drawings, whole(target, DRAWN_PIXELS), DRAWINGS_MAX);
+    add(&entry->drawings, whole(target, DRAWN_PIXELS), target);
     return &entry->drawings;
 }
 
@@ -405,7 +413,7 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
         // A surface nobody told of: its pixels as they land.
         Drawing pixels = whole(source, DRAWN_PIXELS);
         if (moved(&pixels, x - from.x, y - from.y, within))
-            target == game_picture ? draw_on_screen(pixels) : add(list, pixels, DRAWINGS_MAX);
+            target == game_picture ? draw_on_screen(pixels) : add(list, pixels, target);
         return;
     }
     for (int i = 0; i < entry->drawings.count; i++) {
@@ -415,7 +423,7 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
         if (target == game_picture)
             draw_on_screen(drawing);
         else
-            add(list, drawing, DRAWINGS_MAX);
+            add(list, drawing, target);
     }
 }
 
@@ -434,7 +442,7 @@ void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour)
     if (target == game_picture)
         draw_on_screen(drawing);
     else
-        add(list_of(target), drawing, DRAWINGS_MAX);
+        add(list_of(target), drawing, target);
 }
 
 void crisp_start(int on)
