@@ -59,9 +59,9 @@ resize() {
 # click_square X Y LEFT: a click on the full screen in the middle of the square, the picture
 # at LEFT shown 1200 / picture_h times.
 click_square() {
-    timeout 10 xdotool mousemove $(($3 + 1200 * (board_x + size * ($1 - 1) + size / 2) / picture_h)) \
-        $((1200 * (board_y + size * ($2 - 1) + size / 2) / picture_h)) click 1 ||
-        fail "xdotool could not click"
+    local x=$(($3 + 1200 * (board_x + size * ($1 - 1) + size / 2) / picture_h))
+    local y=$((1200 * (board_y + size * ($2 - 1) + size / 2) / picture_h))
+    timeout 10 xdotool mousemove "$x" "$y" click 1 || fail "xdotool could not click"
     nap 0.15
     game_idle || fail "the game did not come back to its reader after a click on ($1,$2)"
 }
