@@ -350,6 +350,16 @@ static void draw_larger(const Drawing& drawing)
             drawing.shaded
                 ? TTF_RenderUTF8_Shaded(font, drawing.what, drawing.colour, drawing.background)
                 : TTF_RenderUTF8_Blended(font, drawing.what, drawing.colour);
+        // The font at a larger size is not exactly that much wider: a line that nothing cut
+        // short keeps its last letters, past its place at the layout's size.
+        if (rendered && whole_picture) {
+            if (rendered->w > clip.w)
+                clip.w = Uint16(rendered->w);
+            if (rendered->h > clip.h)
+                clip.h = Uint16(rendered->h);
+            SDL_SetClipRect(shown, &clip);
+            SDL_GetClipRect(shown, &clip);
+        }
         done = rendered && SDL_BlitSurface(rendered, NULL, shown, &at) == 0;
         SDL_FreeSurface(rendered);
     } else if (drawing.kind == DRAWN_FILL) {
