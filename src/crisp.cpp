@@ -419,7 +419,15 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
         return;
     Drawings* list = list_of(target);
     Kept* entry = kept_for(source);
-    if (!entry || entry->drawings.count == 0) {
+    // A blit changed by the source's own settings, a colour key or an alpha for the whole
+    // surface (a fade), or its alpha channel copied unblended, lands as its pixels: a drawing
+    // again from the larger picture would leave the setting out.
+    const SDL_PixelFormat* format = source->format;
+    int altered = (source->flags & SDL_SRCCOLORKEY) ||
+                  (format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
+                   format->alpha != SDL_ALPHA_OPAQUE) ||
+                  (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    if (!entry || entry->drawings.count == 0 || altered) {
         // A surface nobody told of: its pixels as they land.
         Drawing pixels = whole(source, DRAWN_PIXELS);
         if (moved(&pixels, x - from.x, y - from.y, within))

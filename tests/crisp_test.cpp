@@ -121,6 +121,23 @@ TEST_F(CrispTest, WhatHasNoLargerPictureShowsTheLayoutsOwnPixelsScaled)
     // Inside it: at its edges the smoothing blends in its neighbours.
     for (auto [x, y] : {std::pair{62, 82}, {97, 97}, {80, 90}})
         EXPECT_EQ(as_shown(255, 0, 0), pixel(shown, x, y)) << "at (" << x << "," << y << ")";
+    // A picture of the set faded out by an alpha for the whole surface, as a taken unit fades,
+    // over a white square of the background: what it left on the screen (nothing), scaled, not
+    // the dark square drawn again whole.
+    SDL_Surface* faded = load_picture("black.png");
+    ASSERT_TRUE(faded);
+    SDL_SetAlpha(faded, SDL_SRCALPHA, 0);
+    blit(faded, screen, 400, 300);
+    SDL_FreeSurface(faded);
+    Uint16 left = reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) +
+                                             320 * screen->pitch)[420];
+    Uint8 r, g, b;
+    SDL_GetRGB(left, screen->format, &r, &g, &b);
+    Uint32 shown_there = pixel(shown, 840, 640);
+    for (int shift : {16, 8, 0}) {
+        int expected = as_shown(r, g, b) >> shift & 0xFF, got = shown_there >> shift & 0xFF;
+        EXPECT_NEAR(expected, got, 24) << "a picture faded out all the way, channel at " << shift;
+    }
 }
 
 using CrispWithoutLargerSetsTest = Headless;
