@@ -152,6 +152,42 @@ static SDL_Surface* scaled_source(const Fit& fit)
     return larger ? larger : picture;
 }
 
+// Only while the window shows the picture smaller than its layout: the picture again in 32-bit
+// pixels, brought up to date where it changed before each scaling, which pixman smooths from
+// some eight times as fast as from the picture's own 16 bits. None at the layout's size or
+// larger, where the window copies the picture or scales its larger copy.
+static pixman_image_t* smaller_copy;
+
+static void forget_smaller_copy()
+{
+    if (smaller_copy)
+        pixman_image_unref(smaller_copy);
+    smaller_copy = NULL;
+}
+
+// Brings the smaller window's copy up to date in the picture's rectangle (x, y, w, h), made
+// whole first; let go once the window no longer shows the picture smaller.
+static void update_smaller_copy(int x, int y, int w, int h)
+{
+    Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    if (fit.w >= picture->w) {
+        forget_smaller_copy();
+        return;
+    }
+    if (!smaller_copy) {
+        smaller_copy = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture->w, picture->h, NULL, 0);
+        x = y = 0;
+        w = picture->w;
+        h = picture->h;
+    }
+    pixman_image_t* source = pixman_image(picture);
+    if (source && smaller_copy)
+        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, smaller_copy, x, y, 0, 0, x, y, w,
+                                 h);
+    if (source)
+        pixman_image_unref(source);
+}
+
 // Scales the picture into the window's rectangle from (x0, y0) to (x1, y1), the window's pixels
 // only: sharp (nearest pixel) at whole multiples, smooth (bilinear) between them.
 static void scale_into_window(int x0, int y0, int x1, int y1)
@@ -160,7 +196,8 @@ static void scale_into_window(int x0, int y0, int x1, int y1)
     SDL_Surface* from = scaled_source(fit);
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return;
-    pixman_image_t* source = pixman_image(from);
+    pixman_image_t* source = from == picture && smaller_copy ? pixman_image_ref(smaller_copy)
+                                                              : pixman_image(from);
     pixman_image_t* target = pixman_image(window);
     if (source && target) {
         // pixman's transform maps the window's pixels back to the source's, in 16.16 fixed point.
@@ -174,6 +211,7 @@ static void scale_into_window(int x0, int y0, int x1, int y1)
         pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
         pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, x0 - fit.x, y0 - fit.y, 0,
                                  0, x0, y0, x1 - x0, y1 - y0);
+        pixman_image_set_transform(source, NULL);
     }
     if (source)
         pixman_image_unref(source);
@@ -189,6 +227,7 @@ static void show_whole_picture()
     if (!window || !picture || !window->pixels)
         return;
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    update_smaller_copy(0, 0, picture->w, picture->h);
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
     scale_into_window(fit.x, fit.y, fit.x + fit.w, fit.y + fit.h);
     SDL_UpdateRect(window, 0, 0, 0, 0);
@@ -273,6 +312,7 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     }
     SDL_FreeSurface(picture);
     picture = fresh;
+    forget_smaller_copy();
     crisp_forget_screen(picture);
     int full_width, full_height;
     full_screen_size(&full_width, &full_height);
@@ -413,6 +453,7 @@ void present_picture(const SDL_Rect* changed)
             y1 = fit.y + fit.h;
         if (x1 <= x0 || y1 <= y0)
             return;
+        update_smaller_copy(changed->x, changed->y, changed->w, changed->h);
         scale_into_window(x0, y0, x1, y1);
         update_window(x0, y0, x1 - x0, y1 - y0);
         return;
