@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include <SDL/SDL_ttf.h>
 
 #include "crisp.h"
 #include "game.h"
@@ -105,6 +106,35 @@ TEST_F(CrispTest, TheBoardAtTwiceAndThreeTimesShowsTheArtDrawnAtThatSize)
     for (auto [x, y] : squares)
         EXPECT_EQ(0, square_unlike(shown, 3, x, y, square_picture(x, y)))
             << "square (" << x << "," << y << ") at 3x";
+}
+
+TEST_F(CrispTest, TheStatusLineAtTwiceIsTheTextInTheFontAtTwiceItsSize)
+{
+    background(2);
+    int scale = 0;
+    SDL_Surface* shown = crisp_shown(2, &scale);
+    ASSERT_TRUE(shown);
+    const char* text = "Choosed unit!";
+    output(text);
+    // The same words as the game's font draws them at 32 pixels, white on black.
+    TTF_Font* larger = TTF_OpenFont("font.ttf", 2 * font_size);
+    ASSERT_TRUE(larger);
+    SDL_Color white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
+    SDL_Surface* words = TTF_RenderUTF8_Shaded(larger, text, white, black);
+    TTF_CloseFont(larger);
+    ASSERT_TRUE(words);
+    int unlike = 0, lit = 0;
+    for (int y = 0; y < words->h && 2 * info_text_y + y < shown->h; y++)
+        for (int x = 0; x < words->w; x++) {
+            Uint8 index = static_cast<Uint8*>(words->pixels)[y * words->pitch + x];
+            SDL_Color c = words->format->palette->colors[index];
+            unlike += pixel(shown, 2 * info_text_x + x, 2 * info_text_y + y) !=
+                      as_shown(c.r, c.g, c.b);
+            lit += c.r > 128;
+        }
+    SDL_FreeSurface(words);
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(0, unlike);
 }
 
 TEST_F(CrispTest, WhatHasNoLargerPictureShowsTheLayoutsOwnPixelsScaled)
