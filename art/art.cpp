@@ -128,20 +128,32 @@ std::string keys_of(const Control& c)
 // ---------------------------------------------------------------------------------------------
 // Surfaces and paint
 
+int art_scale = 1;
+
+// A surface of art_scale pixels for each of the layout's: every picture is drawn in the layout's
+// own units, and cairo lays them out on the finer grid.
+static cairo_surface_t* new_surface(cairo_format_t format, int w, int h)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(format, w * art_scale, h * art_scale);
+    cairo_surface_set_device_scale(surface, art_scale, art_scale);
+    return surface;
+}
+
 cairo_surface_t* new_picture(int w, int h)
 {
-    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    return new_surface(CAIRO_FORMAT_RGB24, w, h);
 }
 
 cairo_surface_t* new_overlay(int w, int h)
 {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    return new_surface(CAIRO_FORMAT_ARGB32, w, h);
 }
 
 cairo_surface_t* new_piece(int x, int y, int w, int h)
 {
     cairo_surface_t* piece = new_picture(w, h);
-    cairo_surface_set_device_offset(piece, -x, -y);
+    // The offset is in the surface's own pixels.
+    cairo_surface_set_device_offset(piece, -x * art_scale, -y * art_scale);
     return piece;
 }
 
@@ -264,13 +276,15 @@ void soft_round_box(cairo_t* cr, double x0, double y0, double x1, double y1, dou
 
 void set_texture(cairo_t* cr, int x, int y, int w, int h, const Texel& texel)
 {
+    // A texel for each pixel of the surface, art_scale of them across each of the layout's.
     cairo_surface_t* texture = new_picture(w, h);
     unsigned char* data = cairo_image_surface_get_data(texture);
     int stride = cairo_image_surface_get_stride(texture);
-    for (int j = 0; j < h; j++) {
+    double k = art_scale;
+    for (int j = 0; j < h * art_scale; j++) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + j * stride);
-        for (int i = 0; i < w; i++) {
-            Colour c = texel(x + i + 0.5, y + j + 0.5);
+        for (int i = 0; i < w * art_scale; i++) {
+            Colour c = texel(x + (i + 0.5) / k, y + (j + 0.5) / k);
             row[i] = uint32_t(std::lround(clamp01(c.r) * 255)) << 16 |
                      uint32_t(std::lround(clamp01(c.g) * 255)) << 8 |
                      uint32_t(std::lround(clamp01(c.b) * 255));
@@ -361,8 +375,9 @@ cairo_surface_t* backdrop(const Layout& L, double brightness)
 {
     // The wood is the slowest thing to paint, so each layout paints it once.
     using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-    static std::map<const Layout*, Surface> painted;
-    auto found = painted.find(&L);
+    static std::map<std::pair<const Layout*, int>, Surface> painted;
+    auto key = std::make_pair(&L, art_scale);
+    auto found = painted.find(key);
     if (found == painted.end()) {
         cairo_surface_t* wooden = new_picture(L.screen_width, L.screen_height);
         cairo_t* cr = cairo_create(wooden);
@@ -372,7 +387,7 @@ cairo_surface_t* backdrop(const Layout& L, double brightness)
         cairo_paint(cr);
         vignette(cr, L);
         cairo_destroy(cr);
-        found = painted.emplace(&L, Surface(wooden, cairo_surface_destroy)).first;
+        found = painted.emplace(key, Surface(wooden, cairo_surface_destroy)).first;
     }
     cairo_surface_t* picture = new_picture(L.screen_width, L.screen_height);
     cairo_t* cr = cairo_create(picture);

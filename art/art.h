@@ -97,6 +97,10 @@ void desktop_icon(cairo_t* cr, int n);
 // ---------------------------------------------------------------------------------------------
 // Surfaces and paint
 
+// How many pixels across each pixel of the layout a picture is drawn with: 1 for the layout's own
+// pictures, 2 or 3 for the desktop's larger sets, the same picture drawn finer.
+extern int art_scale;
+
 cairo_surface_t* new_picture(int w, int h); // opaque, black
 cairo_surface_t* new_overlay(int w, int h); // transparent
 // A piece of the screen at (x, y): drawing on it takes screen coordinates, and the saved

@@ -4,6 +4,9 @@
 // Usage: draw_art <img_dir> <font.ttf> [desktop|console]   (whose names the legends give first:
 //                                                          the desktop's keys, the default, or
 //                                                          the console's buttons)
+//        draw_art --larger <img_dir> <font.ttf> [desktop|console]   (each layout's pictures again
+//                                       at 2 and 3 times, img/800x600@2/ and so on, for a
+//                                       desktop's window shown larger than the layout)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
@@ -106,6 +109,20 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
             save(picture.draw(L), dir + "/" + picture.name);
 }
 
+// The layout's pictures drawn at a scale, for a desktop's window shown larger than the layout:
+// into L.dir@scale ("800x600@2"), dithered as the layout's own are, for the same 16-bit colour.
+// The window's icon has no larger set.
+static void draw_larger_layout(const std::string& img_dir, const Layout& L, int scale)
+{
+    std::string dir = img_dir + "/" + L.dir + "@" + std::to_string(scale);
+    make_directory(dir);
+    art_scale = scale;
+    for (const std::vector<Picture>* family : {&title_pictures, &board_pictures, &menu_pictures})
+        for (const Picture& picture : *family)
+            save(picture.draw(L), dir + "/" + picture.name);
+    art_scale = 1;
+}
+
 // The sizes that desktops look for in the hicolor icon theme, and the scalable one, drawn at
 // 256 x 256 through cairo's SVG surface.
 static void draw_desktop_icons(const std::string& icon_dir)
@@ -142,15 +159,28 @@ int main(int argc, char** argv)
         draw_desktop_icons(argv[2]);
         return failures ? 1 : 0;
     }
+    // The larger sets: the same arguments after --larger.
+    bool larger = argc > 1 && std::string(argv[1]) == "--larger";
+    if (larger) {
+        argv++;
+        argc--;
+    }
     if ((argc != 3 && argc != 4) ||
         (argc == 4 && std::string(argv[3]) != "desktop" && std::string(argv[3]) != "console")) {
-        fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> [desktop|console] | "
+        fprintf(stderr, "usage: draw_art [--larger] <img_dir> <font.ttf> [desktop|console] | "
                         "draw_art --icons <icon_dir>\n");
         return 2;
     }
     desktop_keys = argc == 3 || std::string(argv[3]) == "desktop";
     open_font(argv[2]);
     make_directory(argv[1]);
+    if (larger) {
+        for (int scale : {2, 3}) {
+            draw_larger_layout(argv[1], small_layout, scale);
+            draw_larger_layout(argv[1], large_layout, scale);
+        }
+        return failures ? 1 : 0;
+    }
     draw_layout(argv[1], small_layout);
     draw_layout(argv[1], large_layout);
     return failures ? 1 : 0;

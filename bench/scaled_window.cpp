@@ -68,6 +68,7 @@ int scaled_window(const char* start_directory, int runs)
     draw_field();
     print_times("place_window", runs, draw_one_square);
     print_times("field_window", runs < 30 ? runs : 30, draw_field);
+    fprintf(report, "resident_window %ld\n", memory_kilobytes("VmRSS"));
     if (!set_fullscreen(1))
         return 1;
     int width, height;
@@ -79,6 +80,7 @@ int scaled_window(const char* start_directory, int runs)
     print_times("place_full_screen", runs, draw_one_square);
     print_times("field_full_screen", runs < 30 ? runs : 30, draw_field);
     print_times("shown_full_screen", runs < 30 ? runs : 30, show_whole_picture);
+    fprintf(report, "resident_full_screen %ld\n", memory_kilobytes("VmRSS"));
     // The title's wait, the picture scaled over the whole screen, until the parent ends it.
     fprintf(report, "waiting\n");
     fflush(report);
@@ -203,6 +205,7 @@ void measure_scaled_window(const std::string& start_directory)
 
     std::vector<double> place_window, field_window, place_full, field_full, shown_full;
     std::string driver, full_size;
+    long resident_window = -1, resident_full = -1;
     for (const std::string& text : lines) {
         if (text.compare(0, 13, "place_window ") == 0)
             place_window = times_of(text);
@@ -214,6 +217,10 @@ void measure_scaled_window(const std::string& start_directory)
             field_full = times_of(text);
         else if (text.compare(0, 18, "shown_full_screen ") == 0)
             shown_full = times_of(text);
+        else if (text.compare(0, 16, "resident_window ") == 0)
+            resident_window = atol(text.c_str() + 16);
+        else if (text.compare(0, 21, "resident_full_screen ") == 0)
+            resident_full = atol(text.c_str() + 21);
         else if (text.compare(0, 7, "driver ") == 0)
             driver = text.substr(7);
         else if (text.compare(0, 12, "full_screen ") == 0)
@@ -243,15 +250,26 @@ void measure_scaled_window(const std::string& start_directory)
                         show_ms(shown_ms), spread(shown_full, show_ms), "—", "—",
                         "< 16.7 ms (a frame at 60 Hz)", shown_ms < 16.7 ? "met" : "MISSED"});
     }
+    // The window's own pixels and the game's picture, and full-screen the picture drawn again
+    // three times as large.
+    if (resident_window > 0)
+        rows.push_back({"scaled window (X): resident memory, 800 × 600 window (VmRSS)",
+                        format("%.1f MB", resident_window / 1024.0), "— (1 run)", "—", "—", "—",
+                        "—"});
+    if (resident_full > 0)
+        rows.push_back({"scaled window (X): resident memory, full-screen 3840 × 2160 (VmRSS)",
+                        format("%.1f MB", resident_full / 1024.0), "— (1 run)", "—", "—", "—",
+                        "—"});
     if (waiting_percent >= 0)
         rows.push_back({"scaled window (X): waiting on the title, full-screen 3840 × 2160",
                         show_percent(waiting_percent), "— (1 run)", "—", "—", "0.00 %",
                         waiting_percent == 0 ? "met" : "MISSED"});
     notes.push_back(format("Scaled window: a child on Xvfb's %d × %d × 24 screen (SDL's %s "
-                           "driver), the 800 × 600 layout; full-screen at %s, the picture scaled "
-                           "3.6 times by pixman (bilinear) and presented with SDL_UpdateRect, "
-                           "the X server's copy included; the 800 × 600 window is the picture's own "
-                           "size, copied by pixman at 1:1. draw_place of one square %d times in "
+                           "driver), the 800 × 600 layout; full-screen at %s, the picture drawn "
+                           "again three times as large from the larger set of pictures, that "
+                           "scaled 1.2 times by pixman (bilinear) and presented with "
+                           "SDL_UpdateRect, the X server's copy included; the 800 × 600 window is "
+                           "the picture's own size, copied by pixman at 1:1. draw_place of one square %d times in "
                            "each; draw_field %d times in each; the wait over %d s.",
                            screen_4k_width, screen_4k_height, driver.c_str(), full_size.c_str(),
                            settings.small_runs, settings.small_runs < 30 ? settings.small_runs : 30,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "crisp.h"
 #include "game.h"
 #include "layout.h"
 #include "marks.h"
@@ -59,7 +60,9 @@ int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
     if (picture)
         note_change(target, x, y, picture->w, picture->h);
-    return SDL_BlitSurface(picture, NULL, target, &position);
+    int result = SDL_BlitSurface(picture, NULL, target, &position);
+    crisp_blit(picture, NULL, target, x, y);
+    return result;
 }
 
 void draw_picture(const char* name, SDL_Surface* target, int x, int y)
@@ -207,6 +210,9 @@ static void draw_loading_bar(Uint32 colour, int from_steps, int steps)
     SDL_Rect bar = {Sint16(loading_x), Sint16(loading_y), Uint16(steps * loading_w),
                     Uint16(loading_h)};
     SDL_FillRect(screen, &bar, colour);
+    SDL_Color rgb = {0, 0, 0, 0};
+    SDL_GetRGB(colour, screen->format, &rgb.r, &rgb.g, &rgb.b);
+    crisp_fill(screen, &bar, rgb);
     note_change(screen, loading_x + from_steps * loading_w, loading_y,
                 (steps - from_steps) * loading_w, loading_h);
 }
@@ -247,6 +253,7 @@ static void restore_banner_area()
     SDL_Rect position = area;
     note_change(screen, area.x, area.y, area.w, area.h);
     SDL_BlitSurface(picture, &area, screen, &position);
+    crisp_blit(picture, &area, screen, area.x, area.y);
     SDL_FreeSurface(picture);
 }
 
@@ -274,6 +281,7 @@ static void draw_game_state(SDL_Surface* target, const char* text)
     int number = 0;
     for (char* line = strtok(lines, "\n"); line; line = strtok(NULL, "\n"), number++) {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(panel_font, line, number ? cream : gold);
+        crisp_text_rendered(rendered, 1, line, number ? cream : gold, NULL);
         if (rendered)
             blit(rendered, target, banner_x + (banner_w - rendered->w) / 2 - 1,
                  y + number * line_height);
@@ -550,6 +558,7 @@ void output(const char* text)
     SDL_Color white = {255, 255, 255, 0};
     SDL_Color black = {0, 0, 0, 0};
     SDL_Surface* rendered = font ? TTF_RenderUTF8_Shaded(font, text, white, black) : NULL;
+    crisp_text_rendered(rendered, 0, text, white, &black);
     draw_picture("delete_text.png", screen, info_text_x, info_text_y);
     flip();
     blit(rendered, screen, info_text_x, info_text_y);

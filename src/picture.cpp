@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crisp.h"
 #include "layout.h"
 #include "platform.h"
 
@@ -34,7 +35,15 @@ static void on_warning(png_structp, png_const_charp)
 {
 }
 
-static SDL_Surface* read_png(SDL_RWops* file)
+// An opaque picture padded (1) comes in 32-bit pixels, 0x00RRGGBB: a blit onto a picture of those
+// is then a plain copy. Into a target, such a picture is read straight onto its rows at (x, y),
+// where it fits whole; the target is returned.
+struct Into {
+    SDL_Surface* target;
+    int x, y;
+};
+
+static SDL_Surface* read_png(SDL_RWops* file, int padded, const Into* into)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
     if (!png)
@@ -54,43 +63,97 @@ static SDL_Surface* read_png(SDL_RWops* file)
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    if (padded && !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) &&
+        !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+#else
+    padded = 0;
+#endif
     png_read_update_info(png, info);
 
     int width = int(png_get_image_width(png, info));
     int height = int(png_get_image_height(png, info));
     int channels = png_get_channels(png, info);
+    // The filler counts as a fourth channel.
+    int filled = channels == 4 && png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB;
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
     Uint32 red = 0x000000FF, green = 0x0000FF00, blue = 0x00FF0000;
     Uint32 alpha = channels == 4 ? 0xFF000000 : 0;
+    if (filled) {
+        red = 0x00FF0000, blue = 0x000000FF;
+        alpha = 0;
+    }
 #else
     int shift = channels == 4 ? 0 : 8;
     Uint32 red = 0xFF000000 >> shift, green = 0x00FF0000 >> shift, blue = 0x0000FF00 >> shift;
     Uint32 alpha = channels == 4 ? 0x000000FF : 0;
 #endif
-    picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8 * channels, red, green, blue,
-                                   alpha);
+    SDL_Surface* target = NULL;
+    int left = 0, top = 0;
+    if (into) {
+        target = into->target;
+        left = into->x;
+        top = into->y;
+        if (!filled || target->format->BitsPerPixel != 32 || target->format->Rmask != red ||
+            left < 0 || top < 0 || left + width > target->w || top + height > target->h)
+            png_error(png, "Not an opaque picture within the target");
+    } else {
+        picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8 * channels, red, green,
+                                       blue, alpha);
+        target = picture;
+    }
     rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * (height > 0 ? height : 1)));
-    if (!picture || !rows)
+    if (!target || !rows)
         png_error(png, "Out of memory");
     for (int y = 0; y < height; y++)
-        rows[y] = static_cast<png_bytep>(picture->pixels) + y * picture->pitch;
+        rows[y] = static_cast<png_bytep>(target->pixels) + (top + y) * target->pitch + left * 4 *
+                  (into != NULL);
     png_read_image(png, rows);
     png_read_end(png, info);
     free(rows);
     png_destroy_read_struct(&png, &info, NULL);
-    return picture;
+    return target;
 }
 #endif
 
 SDL_Surface* read_picture(SDL_RWops* file)
 {
 #if KORVAN_DESKTOP
-    SDL_Surface* picture = read_png(file);
+    SDL_Surface* picture = read_png(file, 0, NULL);
     SDL_RWclose(file);
     return picture;
 #else
     return IMG_LoadTyped_RW(file, 1, const_cast<char*>("PNG"));
 #endif
+}
+
+SDL_Surface* read_padded_picture(SDL_RWops* file)
+{
+#if KORVAN_DESKTOP
+    SDL_Surface* picture = read_png(file, 1, NULL);
+    SDL_RWclose(file);
+    return picture;
+#else
+    return read_picture(file);
+#endif
+}
+
+int read_picture_into(SDL_RWops* file, SDL_Surface* target, int x, int y)
+{
+#if KORVAN_DESKTOP
+    Into into = {target, x, y};
+    int read = read_png(file, 1, &into) != NULL;
+#else
+    (void)target;
+    (void)x;
+    (void)y;
+    int read = 0;
+#endif
+    SDL_RWclose(file);
+    return read;
 }
 
 // The pictures of this layout found larger than its screen, by name: a picture of the player's
@@ -161,5 +224,8 @@ SDL_Surface* load_picture(const char* name)
         remember_oversized(name);
         return NULL;
     }
-    return read_picture(file);
+    SDL_Surface* picture = read_picture(file);
+    // A desktop window may draw it again larger, by its name.
+    crisp_picture_read(picture, name);
+    return picture;
 }

@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 #include <cstring>
 
+#include "crisp.h"
 #include "desktop.h"
 #include "game.h"
 #include "input.h"
@@ -63,6 +64,8 @@ static Kept keep(int x, int y, int w, int h)
         return kept;
     SDL_Rect from = {Sint16(x), Sint16(y), Uint16(x1 - x), Uint16(y1 - y)};
     SDL_BlitSurface(screen, &from, kept.pixels, NULL);
+    // Told as drawn, so that putting them back draws a window shown larger afresh, not scaled.
+    crisp_blit(screen, &from, kept.pixels, 0, 0);
     kept.x = x;
     kept.y = y;
     return kept;

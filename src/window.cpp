@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "crisp.h"
 #include "desktop.h"
 #include "window_place.h"
 
@@ -106,9 +107,6 @@ static int start_refused;                    // the first window's size was refu
 static int resize_width, resize_height;      // the last size a resize asked for, not yet done
 static int resize_capped;                    // that size was brought within the screen
 static int exposed;                          // the window must be shown whole again
-// The picture again in 32-bit pixels, brought up to date where it changed before each scaling:
-// pixman smooths from these some eight times as fast as from the picture's own 16 bits.
-static pixman_image_t* staging;
 // sdl12-compat shows a part of the window at its next frame, when the queue is next looked at or
 // the window next changes: when that part was shown while its frame may still wait (0 for none).
 static int presents_later;
@@ -145,41 +143,81 @@ static pixman_image_t* pixman_image(SDL_Surface* surface)
                                     static_cast<uint32_t*>(surface->pixels), surface->pitch);
 }
 
-// Brings the staging copy up to date in the picture's rectangle (x, y, w, h).
-static void copy_to_staging(int x, int y, int w, int h)
+// What the window scales from: the game's picture, or where the window shows it larger than
+// its layout, the picture drawn again at two or three times (crisp.h), which it then shrinks or
+// enlarges a little at most.
+static SDL_Surface* scaled_source(const Fit& fit)
 {
+    int scale;
+    SDL_Surface* larger = crisp_shown(crisp_scale_for(fit.w, picture->w), &scale);
+    return larger ? larger : picture;
+}
+
+// Only while the window shows the picture smaller than its layout: the picture again in 32-bit
+// pixels, brought up to date where it changed before each scaling, which pixman smooths from
+// some eight times as fast as from the picture's own 16 bits. None at the layout's size or
+// larger, where the window copies the picture or scales its larger copy.
+static pixman_image_t* smaller_copy;
+
+static void forget_smaller_copy()
+{
+    if (smaller_copy)
+        pixman_image_unref(smaller_copy);
+    smaller_copy = NULL;
+}
+
+// Brings the smaller window's copy up to date in the picture's rectangle (x, y, w, h), made
+// whole first; let go once the window no longer shows the picture smaller.
+static void update_smaller_copy(int x, int y, int w, int h)
+{
+    Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
+    if (fit.w >= picture->w) {
+        forget_smaller_copy();
+        return;
+    }
+    if (!smaller_copy) {
+        smaller_copy = pixman_image_create_bits(PIXMAN_x8r8g8b8, picture->w, picture->h, NULL, 0);
+        x = y = 0;
+        w = picture->w;
+        h = picture->h;
+    }
     pixman_image_t* source = pixman_image(picture);
-    if (source && staging)
-        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, staging, x, y, 0, 0, x, y, w, h);
+    if (source && smaller_copy)
+        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, smaller_copy, x, y, 0, 0, x, y, w,
+                                 h);
     if (source)
         pixman_image_unref(source);
 }
 
-// Scales the picture, from its staging copy, into the window's rectangle from (x0, y0) to
-// (x1, y1), the window's pixels only: sharp (nearest pixel) at whole multiples, smooth
-// (bilinear) between them.
+// Scales the picture into the window's rectangle from (x0, y0) to (x1, y1), the window's pixels
+// only: sharp (nearest pixel) at whole multiples, smooth (bilinear) between them.
 static void scale_into_window(int x0, int y0, int x1, int y1)
 {
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
-    if (!staging || (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0))
+    SDL_Surface* from = scaled_source(fit);
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0)
         return;
+    pixman_image_t* source = from == picture && smaller_copy ? pixman_image_ref(smaller_copy)
+                                                              : pixman_image(from);
     pixman_image_t* target = pixman_image(window);
-    if (target) {
-        // pixman's transform maps the window's pixels back to the picture's, in 16.16 fixed point.
+    if (source && target) {
+        // pixman's transform maps the window's pixels back to the source's, in 16.16 fixed point.
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, (picture->w << 16) / fit.w,
-                                    (picture->h << 16) / fit.h);
-        pixman_image_set_transform(staging, &transform);
-        int sharp = fit.w % picture->w == 0 && fit.h % picture->h == 0;
-        pixman_image_set_filter(staging, sharp ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+        pixman_transform_init_scale(&transform, (from->w << 16) / fit.w, (from->h << 16) / fit.h);
+        pixman_image_set_transform(source, &transform);
+        int sharp = fit.w % from->w == 0 && fit.h % from->h == 0;
+        pixman_image_set_filter(source, sharp ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                                 NULL, 0);
         // The picture's edge pixels, not black, blend in at its border.
-        pixman_image_set_repeat(staging, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, staging, NULL, target, x0 - fit.x, y0 - fit.y, 0,
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, x0 - fit.x, y0 - fit.y, 0,
                                  0, x0, y0, x1 - x0, y1 - y0);
-        pixman_image_set_transform(staging, NULL);
-        pixman_image_unref(target);
+        pixman_image_set_transform(source, NULL);
     }
+    if (source)
+        pixman_image_unref(source);
+    if (target)
+        pixman_image_unref(target);
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
 }
@@ -190,7 +228,7 @@ static void show_whole_picture()
     if (!window || !picture || !window->pixels)
         return;
     Fit fit = fit_picture(window->w, window->h, picture->w, picture->h);
-    copy_to_staging(0, 0, picture->w, picture->h);
+    update_smaller_copy(0, 0, picture->w, picture->h);
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
     scale_into_window(fit.x, fit.y, fit.x + fit.w, fit.y + fit.h);
     SDL_UpdateRect(window, 0, 0, 0, 0);
@@ -244,6 +282,7 @@ static void know_the_display()
     char driver[32];
     scaling = SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "x11") == 0;
     presents_later = SDL_Linked_Version()->patch >= 50;
+    crisp_start(scaling);
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (scaling && info) {
         desktop_width = info->current_w;
@@ -274,6 +313,8 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     }
     SDL_FreeSurface(picture);
     picture = fresh;
+    forget_smaller_copy();
+    crisp_forget_screen(picture);
     int full_width, full_height;
     full_screen_size(&full_width, &full_height);
     int player_sized = sized_by_player;
@@ -285,9 +326,6 @@ static SDL_Surface* open_scaled_screen(int width, int height, int depth)
     window = opened;
     if (!opened)
         return NULL;
-    if (staging)
-        pixman_image_unref(staging);
-    staging = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, NULL, 0);
     resize_width = resize_height = 0;
     exposed = 0;
     show_whole_picture();
@@ -422,7 +460,7 @@ void present_picture(const SDL_Rect* changed)
             y1 = fit.y + fit.h;
         if (x1 <= x0 || y1 <= y0)
             return;
-        copy_to_staging(changed->x, changed->y, changed->w, changed->h);
+        update_smaller_copy(changed->x, changed->y, changed->w, changed->h);
         scale_into_window(x0, y0, x1, y1);
         update_window(x0, y0, x1 - x0, y1 - y0);
         return;

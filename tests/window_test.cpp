@@ -100,3 +100,48 @@ TEST(WindowTest, AWindowSizeIsCappedAtTheScreenAndUnder16384ASide)
                                            << c.screen_width << "x" << c.screen_height;
     }
 }
+
+// A click at any size, however the window was sized or made full-screen, up to a 3840 x 2160
+// screen: points an eighth, a half and seven eighths across and down each square land on it.
+TEST(WindowTest, AClickOnASquareReachesThatSquareAtEveryWindowSize)
+{
+    for (const Layout_values* layout : {&small_layout_values, &large_layout_values}) {
+        int picture_width = layout->screen_width, picture_height = layout->screen_height;
+        int missed = 0;
+        for (int window_width = 80; window_width <= 3840; window_width++)
+            // A wide screen's shape, the layout's own, and a tall window's.
+            for (int window_height : {window_width * 9 / 16, window_width * 3 / 4,
+                                      window_width * 3 / 4 + 37}) {
+                double scale = std::min(double(window_width) / picture_width,
+                                        double(window_height) / picture_height);
+                // Below a pixel for an eighth of a square, the eighths are not points of their own.
+                if (scale * layout->place_size < 8)
+                    continue;
+                double bar_x = (window_width - int(picture_width * scale)) / 2;
+                double bar_y = (window_height - int(picture_height * scale)) / 2;
+                for (int square = 0; square < 64; square++) {
+                    int square_x = square % 8 + 1, square_y = square / 8 + 1;
+                    for (double share_x : {0.125, 0.5, 0.875})
+                        for (double share_y : {0.125, 0.5, 0.875}) {
+                            int size = layout->place_size;
+                            int x = int(bar_x + (layout->field_start_x +
+                                                 size * (square_x - 1 + share_x)) * scale);
+                            int y = int(bar_y + (layout->field_start_y +
+                                                 size * (square_y - 1 + share_y)) * scale);
+                            int inside = window_point_to_picture(window_width, window_height,
+                                                                 picture_width, picture_height,
+                                                                 &x, &y);
+                            if (!inside || (x - layout->field_start_x) / size + 1 != square_x ||
+                                (y - layout->field_start_y) / size + 1 != square_y) {
+                                if (missed++ < 5)
+                                    ADD_FAILURE() << "square (" << square_x << "," << square_y
+                                                  << ") missed in a " << window_width << "x"
+                                                  << window_height << " window of the "
+                                                  << picture_width << " layout";
+                            }
+                        }
+                }
+            }
+        EXPECT_EQ(0, missed) << "clicks missed in the " << picture_width << " layout";
+    }
+}

@@ -40,6 +40,7 @@ wait_for() {
 }
 
 # --- A virtual screen of our own, on a display number that Xvfb finds free itself ---
+# Its size is $screen_size where the script sets one, 1024x768 otherwise.
 # It never resets: Xvfb's reset, once the last client has gone, refuses the next connection.
 screen_ready() {
     kill -0 "$xvfb_pid" 2>/dev/null || return 2
@@ -54,7 +55,7 @@ start_screen() {
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
     done
     : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${screen_size:-1024x768}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if ! wait_for 15 screen_ready || ! xdotool getdisplaygeometry >/dev/null; then
         echo "FAIL: no virtual screen could be started" >&2

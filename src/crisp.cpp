@@ -1,0 +1,547 @@
+// crisp.cpp: the game's picture drawn again larger, for a desktop window: each drawing on the
+// picture is kept as what it drew (a picture by name, a line of text, a filled rectangle) and
+// drawn again at two or three times from the larger picture sets (img/800x600@2/ ...).
+#include "crisp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "desktop.h"
+#include "layout.h"
+#include "picture.h"
+
+#if KORVAN_DESKTOP
+// pixman's header ends an enumeration with a comma, which C++98 refuses: the library's, not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#include <pixman.h>
+#pragma GCC diagnostic pop
+
+// What a drawing did, in the layout's pixels: its kind, where the drawn thing's top-left
+// corner stood, and the rectangle it covered (the target's clip included).
+enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS };
+struct Drawing {
+    int kind;
+    int x, y;
+    int w, h;       // the drawn thing's own size
+    SDL_Rect area;
+    int opaque;
+    int layout;     // the layout's width it was drawn in: its picture directory
+    int panel;      // DRAWN_TEXT: the font
+    int shaded;     // DRAWN_TEXT: over its background colour
+    SDL_Color colour, background;
+    char what[96];  // DRAWN_PICTURE: the name; DRAWN_TEXT: the text
+};
+
+// A list of drawings; the screen's is the picture itself, bounded: a drawing that covers others
+// opaquely takes their place, and beyond the bound the oldest are forgotten (the picture's own
+// pixels, scaled, stand in for them).
+struct Drawings {
+    Drawing* items;
+    int count, room;
+};
+
+enum { SCREEN_DRAWINGS_MAX = 1024, DRAWINGS_MAX = 512 };
+
+static int started;
+// The game's picture, the view's screen, as the window made it, and what is drawn on it.
+static SDL_Surface* game_picture;
+static Drawings screen_drawings;
+
+// The pictures that drawings are kept for, other than the screen: those read by name, and those
+// composed off screen. Known by their address and a stamp in SDL's spare field, which SDL sets
+// to 0 in every surface it makes, so that a surface made later at a freed one's address is not
+// taken for it. The least used are forgotten first.
+struct Kept {
+    SDL_Surface* surface;
+    Uint32 stamp;
+    Uint32 used;
+    Drawings drawings;
+};
+enum { KEPT_MAX = 48 };
+static Kept kept[KEPT_MAX];
+static Uint32 last_stamp, use_count;
+
+static int overlaps(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* both)
+{
+    int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    int x1 = a.x + a.w < b.x + b.w ? a.x + a.w : b.x + b.w;
+    int y1 = a.y + a.h < b.y + b.h ? a.y + a.h : b.y + b.h;
+    if (x1 <= x0 || y1 <= y0)
+        return 0;
+    if (both) {
+        both->x = Sint16(x0);
+        both->y = Sint16(y0);
+        both->w = Uint16(x1 - x0);
+        both->h = Uint16(y1 - y0);
+    }
+    return 1;
+}
+
+static int inside(const SDL_Rect& small, const SDL_Rect& large)
+{
+    return small.x >= large.x && small.y >= large.y && small.x + small.w <= large.x + large.w &&
+           small.y + small.h <= large.y + large.h;
+}
+
+static void clear(Drawings* list)
+{
+    free(list->items);
+    list->items = NULL;
+    list->count = list->room = 0;
+}
+
+static Drawing whole(SDL_Surface* surface, int kind);
+
+// Adds the drawing to the list of the owner (NULL: the screen's); an opaque one first takes the
+// place of those it covers whole. A full list forgets its oldest drawing: on the screen the
+// layout's own pixels, scaled, stand in for it; a picture composed off screen keeps instead one
+// drawing of its pixels as they are.
+static void add(Drawings* list, const Drawing& drawing, SDL_Surface* owner)
+{
+    if (drawing.opaque) {
+        int kept_count = 0;
+        for (int i = 0; i < list->count; i++)
+            if (!inside(list->items[i].area, drawing.area))
+                list->items[kept_count++] = list->items[i];
+        list->count = kept_count;
+    }
+    if (owner && list->count == DRAWINGS_MAX) {
+        list->items[0] = whole(owner, DRAWN_PIXELS);
+        list->count = 1;
+    } else if (!owner && list->count == SCREEN_DRAWINGS_MAX) {
+        memmove(list->items, list->items + 1, sizeof(Drawing) * (list->count - 1));
+        list->count--;
+    }
+    if (list->count == list->room) {
+        int room = list->room ? list->room * 2 : 8;
+        Drawing* grown = static_cast<Drawing*>(realloc(list->items, sizeof(Drawing) * room));
+        if (!grown)
+            return;
+        list->items = grown;
+        list->room = room;
+    }
+    list->items[list->count++] = drawing;
+}
+
+static Kept* kept_for(SDL_Surface* surface)
+{
+    if (!surface || !surface->unused1)
+        return NULL;
+    for (int i = 0; i < KEPT_MAX; i++)
+        if (kept[i].surface == surface && kept[i].stamp == surface->unused1) {
+            kept[i].used = ++use_count;
+            return &kept[i];
+        }
+    return NULL;
+}
+
+// A new entry for the surface, in the place of the least used.
+static Kept* keep(SDL_Surface* surface)
+{
+    Kept* place = &kept[0];
+    for (int i = 1; i < KEPT_MAX; i++)
+        if (kept[i].used < place->used)
+            place = &kept[i];
+    clear(&place->drawings);
+    place->surface = surface;
+    place->stamp = ++last_stamp ? last_stamp : ++last_stamp;
+    place->used = ++use_count;
+    surface->unused1 = place->stamp;
+    return place;
+}
+
+static Drawing whole(SDL_Surface* surface, int kind)
+{
+    Drawing drawing;
+    memset(&drawing, 0, sizeof drawing);
+    drawing.kind = kind;
+    drawing.area.w = Uint16(surface->w);
+    drawing.area.h = Uint16(surface->h);
+    drawing.w = surface->w;
+    drawing.h = surface->h;
+    drawing.layout = screen_width;
+    drawing.opaque = 1;
+    return drawing;
+}
+
+void crisp_picture_read(SDL_Surface* picture, const char* name)
+{
+    if (!started || !picture || strlen(name) >= sizeof(((Drawing*)0)->what))
+        return;
+    Drawing drawing = whole(picture, DRAWN_PICTURE);
+    drawing.opaque = picture->format->Amask == 0;
+    strcpy(drawing.what, name);
+    add(&keep(picture)->drawings, drawing, picture);
+}
+
+void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,
+                         const SDL_Color* background)
+{
+    if (!started || !rendered || strlen(text) >= sizeof(((Drawing*)0)->what))
+        return;
+    Drawing drawing = whole(rendered, DRAWN_TEXT);
+    drawing.panel = panel;
+    drawing.colour = colour;
+    drawing.shaded = background != NULL;
+    drawing.opaque = drawing.shaded;
+    if (background)
+        drawing.background = *background;
+    strcpy(drawing.what, text);
+    add(&keep(rendered)->drawings, drawing, rendered);
+}
+
+// The larger picture: its scale, the game's picture it shows, and what was read for it.
+static SDL_Surface* shown;
+static int shown_scale;
+static int no_larger_set;  // the layout's larger set is missing: the window scales as before
+static TTF_Font* larger_fonts[2];
+
+// The small pictures read at the larger scale, kept while it lasts: a square's redraw then reads
+// no file.
+enum { CACHED_MAX = 16, CACHED_SIDE_MAX = 160 };
+struct Cached {
+    char name[96];
+    int layout;
+    SDL_Surface* picture;
+};
+static Cached cached[CACHED_MAX];
+static int cached_count;
+
+static void forget_larger()
+{
+    for (int i = 0; i < cached_count; i++)
+        SDL_FreeSurface(cached[i].picture);
+    cached_count = 0;
+    for (int i = 0; i < 2; i++) {
+        if (larger_fonts[i])
+            TTF_CloseFont(larger_fonts[i]);
+        larger_fonts[i] = NULL;
+    }
+    SDL_FreeSurface(shown);
+    shown = NULL;
+    shown_scale = 0;
+}
+
+// The directory of the larger set, from the layout's picture directory, the working directory.
+static void larger_directory(char* path, int size, int layout, int scale)
+{
+    snprintf(path, size, "../%s@%d/", layout == 320 ? "320x240" : "800x600", scale);
+}
+
+// The picture at the shown scale; NULL where it is missing. The caller frees it unless cached.
+static SDL_Surface* larger_picture(const Drawing& drawing, int* is_cached)
+{
+    *is_cached = 0;
+    for (int i = 0; i < cached_count; i++)
+        if (cached[i].layout == drawing.layout && strcmp(cached[i].name, drawing.what) == 0) {
+            *is_cached = 1;
+            return cached[i].picture;
+        }
+    char path[160];
+    larger_directory(path, sizeof path, drawing.layout, shown_scale);
+    if (strlen(path) + strlen(drawing.what) >= sizeof path)
+        return NULL;
+    strcat(path, drawing.what);
+    SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+    SDL_Surface* picture = file ? read_padded_picture(file) : NULL;
+    if (picture && cached_count < CACHED_MAX && picture->w <= CACHED_SIDE_MAX * shown_scale / 3 &&
+        picture->h <= CACHED_SIDE_MAX * shown_scale / 3) {
+        Cached& entry = cached[cached_count++];
+        strcpy(entry.name, drawing.what);
+        entry.layout = drawing.layout;
+        entry.picture = picture;
+        *is_cached = 1;
+    }
+    return picture;
+}
+
+static TTF_Font* larger_font(int panel)
+{
+    if (!larger_fonts[panel] && is_regular_file("font.ttf"))
+        larger_fonts[panel] =
+            TTF_OpenFont("font.ttf", (panel ? panel_font_size : font_size) * shown_scale);
+    return larger_fonts[panel];
+}
+
+static SDL_Rect scaled(const SDL_Rect& area, int scale)
+{
+    SDL_Rect larger = {Sint16(area.x * scale), Sint16(area.y * scale), Uint16(area.w * scale),
+                       Uint16(area.h * scale)};
+    return larger;
+}
+
+static pixman_image_t* pixman_of(SDL_Surface* surface)
+{
+    pixman_format_code_t format = surface->format->BitsPerPixel == 16 ? PIXMAN_r5g6b5
+                                                                       : PIXMAN_x8r8g8b8;
+    return pixman_image_create_bits(format, surface->w, surface->h,
+                                    static_cast<uint32_t*>(surface->pixels), surface->pitch);
+}
+
+// The game's own pixels in the area, scaled up smooth: for what cannot be drawn again larger.
+static void scale_pixels(const SDL_Rect& area)
+{
+    if (!game_picture)
+        return;
+    pixman_image_t* source = pixman_of(game_picture);
+    pixman_image_t* target = pixman_of(shown);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_int_to_fixed(1) / shown_scale,
+                                pixman_int_to_fixed(1) / shown_scale);
+    pixman_image_set_transform(source, &transform);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, NULL, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    SDL_Rect larger = scaled(area, shown_scale);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, larger.x, larger.y, 0, 0,
+                             larger.x, larger.y, larger.w, larger.h);
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+}
+
+// The larger picture's pixels in the area brought to the game's picture's colours, as the window
+// shows those: in 16 bits each channel cut to its 5 or 6 bits, then widened again as pixman
+// widens them. A pixel shown at a whole multiple is then the one the layout's picture shows.
+static void to_picture_colours(const SDL_Rect& area)
+{
+    if (game_picture->format->BitsPerPixel != 16)
+        return;
+    for (int y = area.y; y < area.y + area.h; y++) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shown->pixels) +
+                                                y * shown->pitch);
+        for (int x = area.x; x < area.x + area.w; x++) {
+            Uint32 r = row[x] >> 16 & 0xF8, g = row[x] >> 8 & 0xFC, b = row[x] & 0xF8;
+            row[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+        }
+    }
+}
+
+// Draws the drawing again on the larger picture.
+static void draw_larger(const Drawing& drawing)
+{
+    SDL_Rect clip = scaled(drawing.area, shown_scale);
+    SDL_SetClipRect(shown, &clip);
+    SDL_Rect at = {Sint16(drawing.x * shown_scale), Sint16(drawing.y * shown_scale), 0, 0};
+    int done = 0;
+    int whole_picture = drawing.area.x == drawing.x && drawing.area.y == drawing.y &&
+                        drawing.area.w == drawing.w && drawing.area.h == drawing.h;
+    if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
+        whole_picture && (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
+        // A large opaque picture drawn whole, as a full-screen one: read straight onto the larger
+        // picture, with no copy of its own.
+        char path[160];
+        larger_directory(path, sizeof path, drawing.layout, shown_scale);
+        if (strlen(path) + strlen(drawing.what) < sizeof path) {
+            strcat(path, drawing.what);
+            SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+            done = file && read_picture_into(file, shown, at.x, at.y);
+        }
+    } else if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width) {
+        int is_cached;
+        SDL_Surface* picture = larger_picture(drawing, &is_cached);
+        done = picture && SDL_BlitSurface(picture, NULL, shown, &at) == 0;
+        if (!is_cached)
+            SDL_FreeSurface(picture);
+    } else if (drawing.kind == DRAWN_TEXT && larger_font(drawing.panel)) {
+        TTF_Font* font = larger_font(drawing.panel);
+        SDL_Surface* rendered =
+            drawing.shaded
+                ? TTF_RenderUTF8_Shaded(font, drawing.what, drawing.colour, drawing.background)
+                : TTF_RenderUTF8_Blended(font, drawing.what, drawing.colour);
+        // The font at a larger size is not exactly that much wider: a line that nothing cut
+        // short keeps its last letters, past its place at the layout's size.
+        if (rendered && whole_picture) {
+            if (rendered->w > clip.w)
+                clip.w = Uint16(rendered->w);
+            if (rendered->h > clip.h)
+                clip.h = Uint16(rendered->h);
+            SDL_SetClipRect(shown, &clip);
+            SDL_GetClipRect(shown, &clip);
+        }
+        done = rendered && SDL_BlitSurface(rendered, NULL, shown, &at) == 0;
+        SDL_FreeSurface(rendered);
+    } else if (drawing.kind == DRAWN_FILL) {
+        done = SDL_FillRect(shown, &clip,
+                            SDL_MapRGB(shown->format, drawing.colour.r, drawing.colour.g,
+                                       drawing.colour.b)) == 0;
+    }
+    SDL_SetClipRect(shown, NULL);
+    // An opaque picture of the larger sets is dithered to those colours already.
+    if (!done)
+        scale_pixels(drawing.area);
+    else if (drawing.kind != DRAWN_PICTURE || !drawing.opaque)
+        to_picture_colours(clip);
+}
+
+static void draw_on_screen(const Drawing& drawing)
+{
+    add(&screen_drawings, drawing, NULL);
+    if (shown)
+        draw_larger(drawing);
+}
+
+// The drawing moved by (dx, dy) onto a target, and kept within the rectangle there.
+static int moved(Drawing* drawing, int dx, int dy, const SDL_Rect& within)
+{
+    drawing->x += dx;
+    drawing->y += dy;
+    drawing->area.x = Sint16(drawing->area.x + dx);
+    drawing->area.y = Sint16(drawing->area.y + dy);
+    return overlaps(drawing->area, within, &drawing->area);
+}
+
+// The target's list: the screen's, or a kept picture's, kept afresh for a surface the view made
+// itself (what it holds already stands as its pixels).
+static Drawings* list_of(SDL_Surface* target)
+{
+    if (target == game_picture)
+        return &screen_drawings;
+    Kept* entry = kept_for(target);
+    if (entry)
+        return &entry->drawings;
+    entry = keep(target);
+    add(&entry->drawings, whole(target, DRAWN_PIXELS), target);
+    return &entry->drawings;
+}
+
+void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, int x, int y)
+{
+    if (!started || !source || !target)
+        return;
+    SDL_Rect from = {0, 0, Uint16(source->w), Uint16(source->h)};
+    if (part && !overlaps(*part, from, &from))
+        return;
+    // Where it lands: the part at (x, y), within the target's clip rectangle.
+    SDL_Rect within = {Sint16(x), Sint16(y), from.w, from.h};
+    if (!overlaps(within, target->clip_rect, &within))
+        return;
+    Drawings* list = list_of(target);
+    // The game's picture itself copied off, as a slide keeps the squares it passes over: what
+    // was drawn there goes with it.
+    Kept* entry = kept_for(source);
+    Drawings* drawn = source == game_picture ? &screen_drawings : entry ? &entry->drawings : NULL;
+    // A blit changed by the source's own settings, a colour key or an alpha for the whole
+    // surface (a fade), or its alpha channel copied unblended, lands as its pixels: a drawing
+    // again from the larger picture would leave the setting out.
+    const SDL_PixelFormat* format = source->format;
+    int altered = (source->flags & SDL_SRCCOLORKEY) ||
+                  (format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
+                   format->alpha != SDL_ALPHA_OPAQUE) ||
+                  (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    if (!drawn || drawn->count == 0 || altered) {
+        // A surface nobody told of: its pixels as they land.
+        Drawing pixels = whole(source, DRAWN_PIXELS);
+        if (moved(&pixels, x - from.x, y - from.y, within))
+            target == game_picture ? draw_on_screen(pixels) : add(list, pixels, target);
+        return;
+    }
+    for (int i = 0; i < drawn->count; i++) {
+        Drawing drawing = drawn->items[i];
+        if (!moved(&drawing, x - from.x, y - from.y, within))
+            continue;
+        if (target == game_picture)
+            draw_on_screen(drawing);
+        else
+            add(list, drawing, target);
+    }
+}
+
+void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour)
+{
+    if (!started || !target)
+        return;
+    SDL_Rect filled = {0, 0, Uint16(target->w), Uint16(target->h)};
+    if (area && !overlaps(*area, filled, &filled))
+        return;
+    if (!overlaps(filled, target->clip_rect, &filled))
+        return;
+    Drawing drawing = whole(target, DRAWN_FILL);
+    drawing.area = filled;
+    drawing.colour = colour;
+    if (target == game_picture)
+        draw_on_screen(drawing);
+    else
+        add(list_of(target), drawing, target);
+}
+
+void crisp_start(int on)
+{
+    started = on;
+}
+
+void crisp_forget_screen(SDL_Surface* picture)
+{
+    game_picture = picture;
+    clear(&screen_drawings);
+    forget_larger();
+    no_larger_set = 0;
+}
+
+int crisp_scale_for(int shown_width, int picture_width)
+{
+    if (shown_width <= picture_width)
+        return 1;
+    return shown_width <= 2 * picture_width ? 2 : 3;
+}
+
+SDL_Surface* crisp_shown(int wanted, int* scale)
+{
+    *scale = 1;
+    if (!started || !game_picture || wanted < 2 || no_larger_set)
+        return NULL;
+    if (shown && shown_scale == wanted) {
+        *scale = wanted;
+        return shown;
+    }
+    forget_larger();
+    char path[64];
+    larger_directory(path, sizeof path, screen_width, wanted);
+    if (access(path, X_OK) != 0) {
+        no_larger_set = 1;
+        return NULL;
+    }
+    // In 32-bit pixels, which pixman smooths from some eight times as fast as from 16 bits.
+    shown = SDL_CreateRGBSurface(SDL_SWSURFACE, game_picture->w * wanted,
+                                 game_picture->h * wanted, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (!shown)
+        return NULL;
+    shown_scale = wanted;
+    // The game's own pixels first, for anything its drawings leave out, then each drawing again.
+    SDL_Rect all = {0, 0, Uint16(game_picture->w), Uint16(game_picture->h)};
+    scale_pixels(all);
+    for (int i = 0; i < screen_drawings.count; i++)
+        draw_larger(screen_drawings.items[i]);
+    *scale = wanted;
+    return shown;
+}
+#else
+void crisp_picture_read(SDL_Surface*, const char*)
+{
+}
+void crisp_text_rendered(SDL_Surface*, int, const char*, SDL_Color, const SDL_Color*)
+{
+}
+void crisp_blit(SDL_Surface*, const SDL_Rect*, SDL_Surface*, int, int)
+{
+}
+void crisp_fill(SDL_Surface*, const SDL_Rect*, SDL_Color)
+{
+}
+void crisp_start(int)
+{
+}
+void crisp_forget_screen(SDL_Surface*)
+{
+}
+int crisp_scale_for(int, int)
+{
+    return 1;
+}
+SDL_Surface* crisp_shown(int, int* scale)
+{
+    *scale = 1;
+    return NULL;
+}
+#endif

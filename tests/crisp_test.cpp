@@ -1,0 +1,185 @@
+// crisp_test.cpp: the game's picture drawn again at two and three times, as a desktop window
+// shown larger than the layout scales from it: its squares against the art drawn at that size.
+#include "harness.h"
+
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <SDL/SDL_ttf.h>
+
+#include "crisp.h"
+#include "game.h"
+#include "layout.h"
+#include "output.h"
+#include "picture.h"
+
+namespace fs = std::filesystem;
+
+// The build's own pictures, larger sets included, in place of the test's plain ones; the
+// 800 x 600 layout installed and its picture kept drawn.
+class CrispTest : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        if (!fs::exists(std::string(KORVAN_PICTURES) + "/800x600@2"))
+            GTEST_SKIP() << "this build draws no larger sets (the console's)";
+        ASSERT_EQ(0, chdir(start_directory.c_str()));
+        fs::remove_all(start_directory + "/img");
+        fs::create_directory_symlink(KORVAN_PICTURES, start_directory + "/img");
+        crisp_start(1);
+        install_layout(800);
+        crisp_forget_screen(screen);
+    }
+    void TearDown() override
+    {
+        crisp_forget_screen(nullptr);
+        crisp_start(0);
+        Headless::TearDown();
+    }
+};
+
+// A colour as the 16-bit picture holds it and the window widens it again.
+static Uint32 as_shown(Uint8 r, Uint8 g, Uint8 b)
+{
+    r &= 0xF8, g &= 0xFC, b &= 0xF8;
+    return Uint32(r | r >> 5) << 16 | Uint32(g | g >> 6) << 8 | (b | b >> 5);
+}
+
+// The colour of a pixel of the larger picture; its fourth byte is no part of it.
+static Uint32 pixel(SDL_Surface* surface, int x, int y)
+{
+    const Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+}
+
+// The pixels of square (x, y) in the larger picture that differ from the picture of that name in
+// the larger set; -1 when that picture cannot be read.
+static int square_unlike(SDL_Surface* shown, int scale, int x, int y, const std::string& name)
+{
+    std::string path = "../800x600@" + std::to_string(scale) + "/" + name;
+    SDL_Surface* art = read_picture(SDL_RWFromFile(path.c_str(), "rb"));
+    if (!art)
+        return -1;
+    int left = (field_start_x + place_size * (x - 1)) * scale;
+    int top = (field_start_y + place_size * (y - 1)) * scale;
+    int unlike = 0;
+    SDL_LockSurface(art);
+    for (int j = 0; j < art->h; j++)
+        for (int i = 0; i < art->w; i++) {
+            Uint32 raw = 0;
+            memcpy(&raw, static_cast<Uint8*>(art->pixels) + j * art->pitch +
+                             i * art->format->BytesPerPixel, art->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(raw, art->format, &r, &g, &b);
+            unlike += pixel(shown, left + i, top + j) != as_shown(r, g, b);
+        }
+    SDL_UnlockSurface(art);
+    SDL_FreeSurface(art);
+    return unlike;
+}
+
+// Squares of every kind on the board as a new game starts: empty white and black squares, and
+// both sides' men. (1, 1) holds the cursor.
+static const std::pair<int, int> squares[] = {{2, 1}, {1, 2}, {3, 4}, {4, 5}, {2, 7}, {8, 8}};
+
+TEST_F(CrispTest, TheBoardAtTwiceAndThreeTimesShowsTheArtDrawnAtThatSize)
+{
+    new_game();
+    draw_field();
+    // Drawn again whole as the window first asks for twice the size, then kept up as the game
+    // draws a square; at three times, drawn again whole with the square as it now is.
+    int scale = 0;
+    SDL_Surface* shown = crisp_shown(2, &scale);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(2, scale);
+    ASSERT_EQ(1600, shown->w);
+    for (auto [x, y] : squares)
+        EXPECT_EQ(0, square_unlike(shown, 2, x, y, square_picture(x, y)))
+            << "square (" << x << "," << y << ") at 2x";
+    field[4][5] = WHITE_KING;
+    draw_place(4, 5);
+    EXPECT_EQ(0, square_unlike(shown, 2, 4, 5, "unit_2.png")) << "a square drawn at 2x";
+    shown = crisp_shown(3, &scale);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(3, scale);
+    for (auto [x, y] : squares)
+        EXPECT_EQ(0, square_unlike(shown, 3, x, y, square_picture(x, y)))
+            << "square (" << x << "," << y << ") at 3x";
+}
+
+TEST_F(CrispTest, TheStatusLineAtTwiceIsTheTextInTheFontAtTwiceItsSize)
+{
+    background(2);
+    int scale = 0;
+    SDL_Surface* shown = crisp_shown(2, &scale);
+    ASSERT_TRUE(shown);
+    const char* text = "Choosed unit!";
+    output(text);
+    // The same words as the game's font draws them at 32 pixels, white on black.
+    TTF_Font* larger = TTF_OpenFont("font.ttf", 2 * font_size);
+    ASSERT_TRUE(larger);
+    SDL_Color white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
+    SDL_Surface* words = TTF_RenderUTF8_Shaded(larger, text, white, black);
+    TTF_CloseFont(larger);
+    ASSERT_TRUE(words);
+    int unlike = 0, lit = 0;
+    for (int y = 0; y < words->h && 2 * info_text_y + y < shown->h; y++)
+        for (int x = 0; x < words->w; x++) {
+            Uint8 index = static_cast<Uint8*>(words->pixels)[y * words->pitch + x];
+            SDL_Color c = words->format->palette->colors[index];
+            unlike += pixel(shown, 2 * info_text_x + x, 2 * info_text_y + y) !=
+                      as_shown(c.r, c.g, c.b);
+            lit += c.r > 128;
+        }
+    SDL_FreeSurface(words);
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(0, unlike);
+}
+
+TEST_F(CrispTest, WhatHasNoLargerPictureShowsTheLayoutsOwnPixelsScaled)
+{
+    background(2);
+    int scale = 0;
+    SDL_Surface* shown = crisp_shown(2, &scale);
+    ASSERT_TRUE(shown);
+    // A surface the view made itself, not read from the picture directory: plain red.
+    SDL_Surface* red = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 10, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_FillRect(red, NULL, SDL_MapRGB(red->format, 255, 0, 0));
+    blit(red, screen, 30, 40);
+    SDL_FreeSurface(red);
+    // Inside it: at its edges the smoothing blends in its neighbours.
+    for (auto [x, y] : {std::pair{62, 82}, {97, 97}, {80, 90}})
+        EXPECT_EQ(as_shown(255, 0, 0), pixel(shown, x, y)) << "at (" << x << "," << y << ")";
+    // A picture of the set faded out by an alpha for the whole surface, as a taken unit fades,
+    // over a white square of the background: what it left on the screen (nothing), scaled, not
+    // the dark square drawn again whole.
+    SDL_Surface* faded = load_picture("black.png");
+    ASSERT_TRUE(faded);
+    SDL_SetAlpha(faded, SDL_SRCALPHA, 0);
+    blit(faded, screen, 400, 300);
+    SDL_FreeSurface(faded);
+    Uint16 left = reinterpret_cast<Uint16*>(static_cast<Uint8*>(screen->pixels) +
+                                             320 * screen->pitch)[420];
+    Uint8 r, g, b;
+    SDL_GetRGB(left, screen->format, &r, &g, &b);
+    Uint32 shown_there = pixel(shown, 840, 640);
+    for (int shift : {16, 8, 0}) {
+        int expected = as_shown(r, g, b) >> shift & 0xFF, got = shown_there >> shift & 0xFF;
+        EXPECT_NEAR(expected, got, 24) << "a picture faded out all the way, channel at " << shift;
+    }
+}
+
+using CrispWithoutLargerSetsTest = Headless;
+
+TEST_F(CrispWithoutLargerSetsTest, ALayoutWithoutLargerPicturesIsShownFromItsOwn)
+{
+    // The test's plain pictures have no larger sets, as a player's own art may not.
+    crisp_start(1);
+    crisp_forget_screen(screen);
+    int scale = 0;
+    EXPECT_EQ(nullptr, crisp_shown(2, &scale));
+    EXPECT_EQ(1, scale);
+    crisp_forget_screen(nullptr);
+    crisp_start(0);
+}
