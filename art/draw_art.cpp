@@ -7,7 +7,8 @@
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
-// list of what it draws; art.h holds what they share.
+// list of what it draws; art.h holds what they share. The sounds (sounds) are written beside
+// each layout's pictures.
 #include <SDL/SDL.h>
 #include <cairo-svg.h>
 #include <sys/stat.h>
@@ -104,6 +105,16 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
          {&title_pictures, &board_pictures, &menu_pictures, &icon_pictures})
         for (const Picture& picture : *family)
             save(picture.draw(L), dir + "/" + picture.name);
+    // Only a desktop build offers sound and slides and plays the sounds, but both builds' files
+    // are the same, as every picture is that names no control.
+    for (const Picture& picture : preference_pictures)
+        save(picture.draw(L), dir + "/" + picture.name);
+    make_directory(dir + "/sounds");
+    for (const Sound& sound : sounds)
+        if (!write_sound(sound, dir + "/" + sound.name)) {
+            fprintf(stderr, "draw_art: cannot write %s/%s\n", dir.c_str(), sound.name);
+            failures++;
+        }
 }
 
 // The sizes that desktops look for in the hicolor icon theme, and the scalable one, drawn at

@@ -10,6 +10,7 @@
 #include "marks.h"
 #include "picture.h"
 #include "platform.h"
+#include "sound.h"
 #include "game_in_play.h"
 #include "window.h"
 
@@ -405,6 +406,8 @@ void output(const char* text)
 
 void show_turn_report(const Turn_report* report)
 {
+    // The sound starts as the board starts to change.
+    play_sound(sound_of_report(report));
     for (int i = 0; i < report->count; i++) {
         const Turn_step& step = report->steps[i];
         switch (step.kind) {

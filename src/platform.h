@@ -79,6 +79,11 @@ int poll_event(SDL_Event* event);
 int events_waiting();
 unsigned long events_taken();
 
+// A task of the wait for an event, such as closing the audio device once a sound has played:
+// called before each sleep, it returns the milliseconds until it wants to run again, or -1 with
+// nothing left to do; the wait sleeps no longer than it asks. NULL: none.
+void set_wait_task(long (*task)());
+
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting
 // game does no work at all.
