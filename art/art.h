@@ -95,8 +95,8 @@ extern const std::vector<Picture> board_pictures, menu_pictures, title_pictures,
 // The configuration menu with the rows of sound and slides, which only a desktop shows (menus.cpp).
 extern const std::vector<Picture> preference_pictures;
 
-// The desktop build's sounds (sounds.cpp), written beside each layout's pictures: the name below
-// the layout's directory, and the samples (-1..1, 16-bit mono at 22050 Hz once written).
+// The desktop build's sounds (sounds.cpp), written by draw_art --sounds: the file's name, and
+// the samples (-1..1, 16-bit mono at 22050 Hz once written).
 struct Sound {
     const char* name;
     std::vector<double> (*make)();

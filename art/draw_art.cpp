@@ -6,9 +6,10 @@
 //                                                          the console's buttons)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
+//        draw_art --sounds <sound_dir> (the desktop build's sounds, <sound_dir>/step.wav and
+//                                       the others, one set for both layouts)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
-// list of what it draws; art.h holds what they share. The sounds (sounds) are written beside
-// each layout's pictures.
+// list of what it draws; art.h holds what they share, and sounds the desktop's sounds.
 #include <SDL/SDL.h>
 #include <cairo-svg.h>
 #include <sys/stat.h>
@@ -105,14 +106,19 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
          {&title_pictures, &board_pictures, &menu_pictures, &icon_pictures})
         for (const Picture& picture : *family)
             save(picture.draw(L), dir + "/" + picture.name);
-    // Only a desktop build offers sound and slides and plays the sounds, but both builds' files
-    // are the same, as every picture is that names no control.
+    // Only a desktop build offers sound and slides, but both builds' pictures of them are the
+    // same, as every picture is that names no control.
     for (const Picture& picture : preference_pictures)
         save(picture.draw(L), dir + "/" + picture.name);
-    make_directory(dir + "/sounds");
+}
+
+// The desktop build's sounds, one set for both layouts, for draw_art --sounds.
+static void write_sounds(const std::string& sound_dir)
+{
+    make_directory(sound_dir);
     for (const Sound& sound : sounds)
-        if (!write_sound(sound, dir + "/" + sound.name)) {
-            fprintf(stderr, "draw_art: cannot write %s/%s\n", dir.c_str(), sound.name);
+        if (!write_sound(sound, sound_dir + "/" + sound.name)) {
+            fprintf(stderr, "draw_art: cannot write %s/%s\n", sound_dir.c_str(), sound.name);
             failures++;
         }
 }
@@ -153,10 +159,14 @@ int main(int argc, char** argv)
         draw_desktop_icons(argv[2]);
         return failures ? 1 : 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--sounds") {
+        write_sounds(argv[2]);
+        return failures ? 1 : 0;
+    }
     if ((argc != 3 && argc != 4) ||
         (argc == 4 && std::string(argv[3]) != "desktop" && std::string(argv[3]) != "console")) {
         fprintf(stderr, "usage: draw_art <img_dir> <font.ttf> [desktop|console] | "
-                        "draw_art --icons <icon_dir>\n");
+                        "draw_art --icons <icon_dir> | draw_art --sounds <sound_dir>\n");
         return 2;
     }
     desktop_keys = argc == 3 || std::string(argv[3]) == "desktop";

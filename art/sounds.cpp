@@ -174,11 +174,10 @@ std::string wave(const Samples& samples)
 
 } // namespace
 
-// The names the game reads them by (sound.cpp), each beside the pictures in "sounds/".
+// The names the game reads them by (sound.cpp), in img/sounds/ beside the layouts' directories.
 const std::vector<Sound> sounds = {
-    {"sounds/step.wav", step},         {"sounds/capture.wav", capture},
-    {"sounds/crown.wav", crown},       {"sounds/computer.wav", computer},
-    {"sounds/win.wav", win},           {"sounds/loss.wav", loss},
+    {"step.wav", step}, {"capture.wav", capture}, {"crown.wav", crown},
+    {"computer.wav", computer}, {"win.wav", win}, {"loss.wav", loss},
 };
 
 bool write_sound(const Sound& sound, const std::string& path)

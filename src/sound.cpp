@@ -12,14 +12,15 @@
 #include "preferences.h"
 #include "units.h"
 
+// One set for both layouts, in img/sounds/ beside their picture directories.
 const char* const sound_files[SOUND_COUNT] = {
     NULL,
-    "sounds/step.wav",
-    "sounds/capture.wav",
-    "sounds/crown.wav",
-    "sounds/computer.wav",
-    "sounds/win.wav",
-    "sounds/loss.wav",
+    "../sounds/step.wav",
+    "../sounds/capture.wav",
+    "../sounds/crown.wav",
+    "../sounds/computer.wav",
+    "../sounds/win.wav",
+    "../sounds/loss.wav",
 };
 
 static int is_man(int code)

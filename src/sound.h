@@ -15,7 +15,7 @@ enum {
     SOUND_COUNT
 };
 
-// The file each sound is read from, below the layout's picture directory.
+// The file each sound is read from, from within the layout's picture directory.
 extern const char* const sound_files[SOUND_COUNT];
 
 // The sound the report calls for: of all it shows, the strongest, in the order an ended game, a

@@ -29,9 +29,8 @@ protected:
     {
         Headless::SetUp();
         // The sounds the build wrote, beside the test's plain pictures.
-        for (const char* layout : {"320x240", "800x600"})
-            std::filesystem::copy(std::string(KORVAN_PICTURES) + "/" + layout + "/sounds",
-                                  start_directory + "/img/" + layout + "/sounds");
+        std::filesystem::copy(std::string(KORVAN_PICTURES) + "/sounds",
+                              start_directory + "/img/sounds");
         offer_preferences();
         set_wait_task(settle_sound);
         mode = 1;
@@ -398,7 +397,7 @@ TEST_F(PreferencesTest, StartUpOffersTheRowsWithTheSwitchOnAndReadsTheKeptChoice
 }
 
 // The drawn art: the menu's picture with the two rows more covers the screen, each row's values
-// cover each other, and the sounds are short, distinct and heard.
+// cover each other; the sounds, one set for both layouts, are short, distinct and heard.
 TEST(SoundArtTest, TheRowsPicturesFitAndTheSoundsAreShortDistinctAndHeard)
 {
     for (auto [dir, values] : {std::pair{"320x240", &small_layout_values},
@@ -420,29 +419,30 @@ TEST(SoundArtTest, TheRowsPicturesFitAndTheSoundsAreShortDistinctAndHeard)
         auto [w, h] = size("slides_on.png");
         EXPECT_LE(values->config_text_slides_info_x + w, values->screen_width) << dir;
         EXPECT_LE(values->config_text_slides_y + h, values->config_text_exit_y) << dir;
+    }
 
-        std::vector<std::string> heard;
-        for (int sound = 1; sound < SOUND_COUNT; sound++) {
-            std::string path = std::string(KORVAN_PICTURES) + "/" + dir + "/" + sound_files[sound];
-            SDL_AudioSpec spec;
-            Uint8* data = nullptr;
-            Uint32 length = 0;
-            ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &length)) << path;
-            EXPECT_EQ(22050, spec.freq) << path;
-            EXPECT_EQ(AUDIO_S16LSB, spec.format) << path;
-            EXPECT_EQ(1, spec.channels) << path;
-            std::string bytes(reinterpret_cast<char*>(data), length);
-            SDL_FreeWAV(data);
-            EXPECT_LT(length, 22050u * 2) << path << ": under a second";
-            int loudest = 0;
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-                loudest = std::max(loudest, std::abs(int(Sint16(Uint8(bytes[i]) |
-                                                                Uint8(bytes[i + 1]) << 8))));
-            EXPECT_GT(loudest, 32767 / 8) << path << ": heard";
-            EXPECT_LT(loudest, 32767) << path << ": not clipped";
-            for (const std::string& other : heard)
-                EXPECT_NE(other, bytes) << path;
-            heard.push_back(bytes);
-        }
+    std::vector<std::string> heard;
+    for (int sound = 1; sound < SOUND_COUNT; sound++) {
+        // The one set for both layouts, as a layout's directory reaches it.
+        std::string path = std::string(KORVAN_PICTURES) + "/320x240/" + sound_files[sound];
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &length)) << path;
+        EXPECT_EQ(22050, spec.freq) << path;
+        EXPECT_EQ(AUDIO_S16LSB, spec.format) << path;
+        EXPECT_EQ(1, spec.channels) << path;
+        std::string bytes(reinterpret_cast<char*>(data), length);
+        SDL_FreeWAV(data);
+        EXPECT_LT(length, 22050u * 2) << path << ": under a second";
+        int loudest = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            loudest = std::max(loudest,
+                               std::abs(int(Sint16(Uint8(bytes[i]) | Uint8(bytes[i + 1]) << 8))));
+        EXPECT_GT(loudest, 32767 / 8) << path << ": heard";
+        EXPECT_LT(loudest, 32767) << path << ": not clipped";
+        for (const std::string& other : heard)
+            EXPECT_NE(other, bytes) << path;
+        heard.push_back(bytes);
     }
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 shopt -s extglob
 
-if [ $# -ne 1 ] || [ ! -x "$1/korvan" ] || [ ! -e "$1/img/320x240/sounds/step.wav" ]; then
+if [ $# -ne 1 ] || [ ! -x "$1/korvan" ] || [ ! -e "$1/img/sounds/step.wav" ]; then
     echo "Usage: $0 RUN_DIRECTORY (the directory holding a built korvan and img/ with its sounds)" >&2
     exit 2
 fi
@@ -42,7 +42,7 @@ white_steps
 wait_for 10 one_thread || fail "the audio device stayed open after the step's sound"
 # The step's samples, after the WAV's 44 bytes of header and without the silence they start
 # with, stand in what the device played.
-step=$(tail -c +45 "$game_dir/img/320x240/sounds/step.wav" | od -An -v -tx1 | tr -d ' \n')
+step=$(tail -c +45 "$game_dir/img/sounds/step.wav" | od -An -v -tx1 | tr -d ' \n')
 step=${step##+(00)}
 [ ${#step} -gt 2000 ] || fail "the step's sound is too short"
 played=$(hex_of "$disk")
