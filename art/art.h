@@ -96,7 +96,7 @@ extern const std::vector<Picture> board_pictures, menu_pictures, title_pictures,
 extern const std::vector<Picture> preference_pictures;
 
 // The desktop build's sounds (sounds.cpp), written by draw_art --sounds: the file's name, and
-// the samples (-1..1, 16-bit mono at 22050 Hz once written).
+// the samples (-1..1, 16-bit mono at 44100 Hz once written).
 struct Sound {
     const char* name;
     std::vector<double> (*make)();

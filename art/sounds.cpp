@@ -8,7 +8,7 @@
 
 namespace {
 
-const int rate = 22050; // the game plays them as written: 16-bit mono at this rate
+const int rate = 44100; // 16-bit mono at this rate: the game plays each sample on both channels
 const double pi = 3.14159265358979323846;
 
 using Samples = std::vector<double>; // -1..1

@@ -78,39 +78,45 @@ int sound_of_report(const Turn_report* report)
 
 #if KORVAN_DESKTOP
 
-// The sounds as read, all in the one format the device is opened with: the art writes 16-bit
-// mono at 22050 Hz, which SDL converts to what the device takes.
+// The sounds as read: the art writes 16-bit mono at 44100 Hz, and the device is opened for
+// 16-bit stereo at that rate, each sample played on both channels. That is what sound cards and
+// SDL 2 under sdl12-compat take as they are, so SDL converts nothing and the device's bytes are
+// the sound's own samples; a file of any other format is left silent.
 static int read_once;
 static Uint8* samples[SOUND_COUNT];
 static Uint32 lengths[SOUND_COUNT];
-static SDL_AudioSpec format;
-static int format_known;
+static int rate;
 
 static int device_open;
 static int device_failed;
 
 // What the device's thread plays, under SDL_LockAudio: the rest of the sound, then silence
-// until `tail` bytes more have gone, so that the device has played the end before it closes.
+// until `tail_left` more frames have gone, so that the device has played the end before it
+// closes.
 static const Uint8* playing;
-static Uint32 playing_left;
-static Uint32 tail_left;
+static Uint32 playing_left; // bytes of mono samples
+static Uint32 tail_left;    // frames
 static int played_out;
 static Uint32 closes_at; // SDL_GetTicks when played_out is due
 
-// About a tenth of a second at 16-bit mono 22050 Hz: several of the device's buffers.
-static const Uint32 tail_bytes = 4410;
+// A tenth of a second: several of the device's buffers.
+static const int tail_milliseconds = 100;
 
 static void fill(void*, Uint8* stream, int length)
 {
-    Uint32 room = Uint32(length);
-    Uint32 taken = playing_left < room ? playing_left : room;
-    if (taken)
-        memcpy(stream, playing, taken);
-    memset(stream + taken, format.silence, room - taken);
-    playing += taken;
-    playing_left -= taken;
-    if (playing_left == 0) {
-        Uint32 quiet = room - taken;
+    Sint16* out = reinterpret_cast<Sint16*>(stream);
+    Uint32 frames = Uint32(length) / 4, frame = 0;
+    for (; frame < frames && playing_left >= 2; frame++) {
+        // The file's samples are little-endian, the device's the machine's own.
+        Sint16 sample = Sint16(playing[0] | playing[1] << 8);
+        out[2 * frame] = sample;
+        out[2 * frame + 1] = sample;
+        playing += 2;
+        playing_left -= 2;
+    }
+    memset(out + 2 * frame, 0, (frames - frame) * 4);
+    if (playing_left < 2) {
+        Uint32 quiet = frames - frame;
         tail_left = tail_left > quiet ? tail_left - quiet : 0;
         if (tail_left == 0)
             played_out = 1;
@@ -126,13 +132,9 @@ static void read_sounds()
         Uint32 length = 0;
         if (!SDL_LoadWAV(sound_files[i], &spec, &data, &length))
             continue;
-        if (!format_known) {
-            format = spec;
-            format.silence = spec.format == AUDIO_U8 ? 0x80 : 0;
-            format_known = 1;
-        }
-        if (spec.freq != format.freq || spec.format != format.format ||
-            spec.channels != format.channels) {
+        if (!rate)
+            rate = spec.freq;
+        if (spec.freq != rate || spec.format != AUDIO_S16LSB || spec.channels != 1) {
             SDL_FreeWAV(data);
             continue;
         }
@@ -170,11 +172,15 @@ static int open_device()
     int kept = quiet_standard_error();
     int opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (opened) {
-        SDL_AudioSpec wanted = format;
-        wanted.samples = 512;
+        SDL_AudioSpec wanted;
+        memset(&wanted, 0, sizeof wanted);
+        wanted.freq = rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
         wanted.callback = fill;
         wanted.userdata = NULL;
-        // With no spec to obtain, SDL converts from this format to the device's own.
+        // With no spec to obtain, SDL converts from this format where the device takes another.
         opened = SDL_OpenAudio(&wanted, NULL) == 0;
         if (!opened)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -185,11 +191,11 @@ static int open_device()
     return opened;
 }
 
-static Uint32 milliseconds_of(Uint32 bytes)
+static Uint32 milliseconds_of(Uint32 mono_bytes)
 {
-    // In hundredths of a second's bytes, so that no product overflows.
-    Uint32 per_centisecond = Uint32(format.freq) * format.channels * ((format.format & 0xff) / 8) / 100;
-    return per_centisecond ? bytes * 10 / per_centisecond : 0;
+    // In hundredths of a second, so that no product overflows.
+    Uint32 per_centisecond = Uint32(rate) * 2 / 100;
+    return per_centisecond ? mono_bytes * 10 / per_centisecond : 0;
 }
 
 void play_sound(int sound)
@@ -208,11 +214,11 @@ void play_sound(int sound)
         SDL_LockAudio();
     playing = samples[sound];
     playing_left = lengths[sound];
-    tail_left = tail_bytes;
+    tail_left = Uint32(rate) * tail_milliseconds / 1000;
     played_out = 0;
     if (!opened)
         SDL_UnlockAudio();
-    closes_at = SDL_GetTicks() + milliseconds_of(lengths[sound] + tail_bytes);
+    closes_at = SDL_GetTicks() + milliseconds_of(lengths[sound]) + tail_milliseconds;
     if (opened)
         SDL_PauseAudio(0);
 }
@@ -257,7 +263,7 @@ void forget_sound()
         lengths[i] = 0;
     }
     read_once = 0;
-    format_known = 0;
+    rate = 0;
     device_failed = 0;
     playing = NULL;
     playing_left = 0;

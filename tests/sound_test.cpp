@@ -75,14 +75,18 @@ bool closes_within(int seconds)
     return !sound_device_open();
 }
 
-std::string wav_samples(const std::string& path)
+// The file's mono samples as the device plays them: each on both channels.
+std::string played_samples(const std::string& path)
 {
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
         return "";
-    std::string bytes(reinterpret_cast<char*>(data), length);
+    std::string bytes;
+    for (Uint32 i = 0; i + 1 < length; i += 2)
+        for (int channel = 0; channel < 2; channel++)
+            bytes.append(reinterpret_cast<char*>(data) + i, 2);
     SDL_FreeWAV(data);
     return bytes;
 }
@@ -152,8 +156,8 @@ TEST_F(SoundTest, EachCommandCallsForTheSoundOfWhatItShows)
     }
 }
 
-// Played through the game's turn, what SDL's disk driver writes is the sound's own samples, with
-// silence before and after.
+// Played through the game's turn, what SDL's disk driver writes is the sound's own samples, each
+// on both channels, with silence before and after.
 TEST_F(SoundTest, TheDiskDriverWritesTheSamplesOfTheSoundAskedFor)
 {
     const struct {
@@ -182,7 +186,7 @@ TEST_F(SoundTest, TheDiskDriverWritesTheSamplesOfTheSoundAskedFor)
             EXPECT_TRUE(sound_device_open()) << why;
             ASSERT_TRUE(closes_within(10)) << why;
 
-            std::string samples = wav_samples(sound_files[c.sound]);
+            std::string samples = played_samples(sound_files[c.sound]);
             ASSERT_GT(samples.size(), 2000u) << why;
             std::string written = file_bytes(disk);
             size_t first_sound = samples.find_first_not_of('\0');
@@ -190,7 +194,7 @@ TEST_F(SoundTest, TheDiskDriverWritesTheSamplesOfTheSoundAskedFor)
             ASSERT_NE(std::string::npos, first_written) << why << ": only silence written";
             ASSERT_GE(first_written, first_sound) << why;
             size_t start = first_written - first_sound;
-            EXPECT_EQ(0u, start % 2) << why << ": a sample split";
+            EXPECT_EQ(0u, start % 4) << why << ": a frame split";
             EXPECT_TRUE(written.compare(start, samples.size(), samples) == 0)
                 << why << ": the bytes written are not the sound's";
             EXPECT_EQ(std::string::npos, written.find_first_not_of('\0', start + samples.size()))
@@ -429,12 +433,12 @@ TEST(SoundArtTest, TheRowsPicturesFitAndTheSoundsAreShortDistinctAndHeard)
         Uint8* data = nullptr;
         Uint32 length = 0;
         ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &length)) << path;
-        EXPECT_EQ(22050, spec.freq) << path;
+        EXPECT_EQ(44100, spec.freq) << path;
         EXPECT_EQ(AUDIO_S16LSB, spec.format) << path;
         EXPECT_EQ(1, spec.channels) << path;
         std::string bytes(reinterpret_cast<char*>(data), length);
         SDL_FreeWAV(data);
-        EXPECT_LT(length, 22050u * 2) << path << ": under a second";
+        EXPECT_LT(length, 44100u * 2) << path << ": under a second";
         int loudest = 0;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             loudest = std::max(loudest,

@@ -6,7 +6,6 @@
 # the next start.
 # Usage: sounds.sh RUN_DIRECTORY   (the directory that holds korvan and img/)
 set -euo pipefail
-shopt -s extglob
 
 if [ $# -ne 1 ] || [ ! -x "$1/korvan" ] || [ ! -e "$1/img/sounds/step.wav" ]; then
     echo "Usage: $0 RUN_DIRECTORY (the directory holding a built korvan and img/ with its sounds)" >&2
@@ -42,11 +41,12 @@ white_steps
 wait_for 10 one_thread || fail "the audio device stayed open after the step's sound"
 # The step's samples, after the WAV's 44 bytes of header and without the silence they start
 # with, stand in what the device played.
-step=$(tail -c +45 "$game_dir/img/sounds/step.wav" | od -An -v -tx1 | tr -d ' \n')
-step=${step##+(00)}
+# Each of its 16-bit samples is played on both channels.
+step=$(tail -c +45 "$game_dir/img/sounds/step.wav" | od -An -v -tx1 | tr -d ' \n' |
+    sed -e 's/\(....\)/\1\1/g' -e 's/^\(00\)*//')
 [ ${#step} -gt 2000 ] || fail "the step's sound is too short"
-played=$(hex_of "$disk")
-[[ $played == *"$step"* ]] || fail "the disk driver's bytes do not hold the step's sound"
+hex_of "$disk" | awk -v sound="$step" '{ exit !index($0, sound) }' ||
+    fail "the disk driver's bytes do not hold the step's sound"
 # Gone, so that any sound to come would write it anew.
 rm "$disk"
 
