@@ -18,6 +18,8 @@
 #include "menus.h"
 #include "platform.h"
 #include "preferences.h"
+#include "presses.h"
+#include "reader_wait.h"
 #include "settings.h"
 #include "sound.h"
 
@@ -353,6 +355,37 @@ TEST_F(PreferencesTest, BackIsTheLastOfTheSixRows)
               shown.passes);
     EXPECT_EQ("<missing>", file_bytes(start_directory + "/" + preferences_name))
         << "nothing chosen, nothing written";
+}
+
+// With the mouse: a click on a row's words switches it, and a right click steps back out.
+TEST_F(PreferencesTest, AClickSwitchesEachRowAndARightClickStepsBackInBothLayouts)
+{
+    for (int width : {320, 800}) {
+        forget_preferences();
+        offer_preferences();
+        ASSERT_EQ(0, chdir(start_directory.c_str()));
+        install_layout(width);
+        auto click = [](int arrow_x, int arrow_y) {
+            int y = arrow_y + 4; // the middle of the test's arrow picture, 8 pixels high
+            return std::vector<Mouse_event>{{MOUSE_PRESS, arrow_x + 40, y},
+                                            {MOUSE_RELEASE, arrow_x + 40, y}};
+        };
+        std::vector<std::vector<Mouse_event>> clicks = {
+            click(config_arrow_x_slides, config_arrow_y_slides),
+            click(config_arrow_x_sound, config_arrow_y_sound),
+            {{MOUSE_RIGHT, 2, 2}},
+        };
+        size_t next = 0;
+        on_reader_wait = [&] {
+            if (next < clicks.size())
+                push_mouse(clicks[next++]);
+        };
+        EXPECT_EQ("Conf: Switch Slides Off\nConf: Switch Sound Off\nConf: Exit\n", log_of(config))
+            << width;
+        on_reader_wait = nullptr;
+        EXPECT_EQ(0, sound_on());
+        EXPECT_EQ(0, slides_on());
+    }
 }
 
 // Start-up offers the rows and their sounds to a desktop game with the computer's switch on, and
