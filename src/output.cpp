@@ -406,8 +406,6 @@ void output(const char* text)
 
 void show_turn_report(const Turn_report* report)
 {
-    // The sound starts as the board starts to change.
-    play_sound(sound_of_report(report));
     for (int i = 0; i < report->count; i++) {
         const Turn_step& step = report->steps[i];
         switch (step.kind) {
@@ -421,4 +419,7 @@ void show_turn_report(const Turn_report* report)
         case STEP_BANNER: draw_banner(); break;
         }
     }
+    // The sound, as the moved unit lands: once the board shows the move, so that opening the
+    // audio device never holds the picture back.
+    play_sound(sound_of_report(report));
 }
