@@ -69,33 +69,38 @@ int Layout::menu_arrow_y(int entry) const
 
 int Layout::label_x(int row) const
 {
-    static const int Layout_values::*const xs[4] = {
-        &Layout_values::config_text_mode_x, &Layout_values::config_text_resolution_x,
-        &Layout_values::config_text_fullscreen_x, &Layout_values::config_text_exit_x};
+    static const int Layout_values::*const xs[6] = {
+        &Layout_values::config_text_mode_x,       &Layout_values::config_text_resolution_x,
+        &Layout_values::config_text_fullscreen_x, &Layout_values::config_text_exit_x,
+        &Layout_values::config_text_sound_x,      &Layout_values::config_text_slides_x};
     return this->*xs[row];
 }
 
 int Layout::label_y(int row) const
 {
-    static const int Layout_values::*const ys[4] = {
-        &Layout_values::config_text_mode_y, &Layout_values::config_text_resolution_y,
-        &Layout_values::config_text_fullscreen_y, &Layout_values::config_text_exit_y};
+    static const int Layout_values::*const ys[6] = {
+        &Layout_values::config_text_mode_y,       &Layout_values::config_text_resolution_y,
+        &Layout_values::config_text_fullscreen_y, &Layout_values::config_text_exit_y,
+        &Layout_values::config_text_sound_y,      &Layout_values::config_text_slides_y};
     return this->*ys[row];
 }
 
 int Layout::value_x(int row) const
 {
-    static const int Layout_values::*const xs[3] = {&Layout_values::config_text_player_x,
-                                                     &Layout_values::config_text_resolution_info_x,
-                                                     &Layout_values::config_text_fullscreen_info_x};
+    // The way back (row 3) has no value: its label's place stands in.
+    static const int Layout_values::*const xs[6] = {
+        &Layout_values::config_text_player_x,     &Layout_values::config_text_resolution_info_x,
+        &Layout_values::config_text_fullscreen_info_x, &Layout_values::config_text_exit_x,
+        &Layout_values::config_text_sound_info_x, &Layout_values::config_text_slides_info_x};
     return this->*xs[row];
 }
 
 int Layout::value_y(int row) const
 {
-    static const int Layout_values::*const ys[3] = {&Layout_values::config_text_player_y,
-                                                     &Layout_values::config_text_resolution_info_y,
-                                                     &Layout_values::config_text_fullscreen_info_y};
+    static const int Layout_values::*const ys[6] = {
+        &Layout_values::config_text_player_y,     &Layout_values::config_text_resolution_info_y,
+        &Layout_values::config_text_fullscreen_info_y, &Layout_values::config_text_exit_y,
+        &Layout_values::config_text_sound_info_y, &Layout_values::config_text_slides_info_y};
     return this->*ys[row];
 }
 

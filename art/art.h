@@ -44,10 +44,12 @@ struct Layout : Layout_values {
 
     // The table's rows of the menus, counted from 0 down the screen.
     int menu_arrow_y(int entry) const; // menu_arrow_1_y to menu_arrow_6_y
-    int label_x(int row) const;        // config_text_mode_x to config_text_exit_x
-    int label_y(int row) const;        // config_text_mode_y to config_text_exit_y
-    int value_x(int row) const;        // config_text_player_x, then the two *_info_x
-    int value_y(int row) const;        // config_text_player_y, then the two *_info_y
+    // The configuration rows: 0 mode, 1 screen, 2 full-screen, 3 the way back, then a desktop
+    // computer game's 4 sound and 5 slides.
+    int label_x(int row) const; // config_text_mode_x to config_text_exit_x, then sound, slides
+    int label_y(int row) const; // config_text_mode_y to config_text_exit_y, then sound, slides
+    int value_x(int row) const; // config_text_player_x, then the *_info_x (row 3: its label's)
+    int value_y(int row) const; // config_text_player_y, then the *_info_y (row 3: its label's)
 };
 
 extern const Layout small_layout, large_layout;
@@ -90,6 +92,18 @@ struct Picture {
 };
 
 extern const std::vector<Picture> board_pictures, menu_pictures, title_pictures, icon_pictures;
+// The configuration menu with the rows of sound and slides, which only a desktop shows (menus.cpp).
+extern const std::vector<Picture> preference_pictures;
+
+// The desktop build's sounds (sounds.cpp), written by draw_art --sounds: the file's name, and
+// the samples (-1..1, 16-bit mono at 44100 Hz once written).
+struct Sound {
+    const char* name;
+    std::vector<double> (*make)();
+};
+extern const std::vector<Sound> sounds;
+// Writes the sound as a WAV file: false when it cannot.
+bool write_sound(const Sound& sound, const std::string& path);
 
 // The desktop's icon, n x n, painted on cr's surface, for draw_art --icons.
 void desktop_icon(cairo_t* cr, int n);

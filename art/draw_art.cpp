@@ -9,8 +9,10 @@
 //                                       desktop's window shown larger than the layout)
 //        draw_art --icons <icon_dir>   (the desktop's icons: <icon_dir>/NxN/apps/korvan.png,
 //                                       and <icon_dir>/scalable/apps/korvan.svg)
+//        draw_art --sounds <sound_dir> (the desktop build's sounds, <sound_dir>/step.wav and
+//                                       the others, one set for both layouts)
 // The pictures themselves are in the family files (board, menus, title, icons), each with the
-// list of what it draws; art.h holds what they share.
+// list of what it draws; art.h holds what they share, and sounds the desktop's sounds.
 #include <SDL/SDL.h>
 #include <cairo-svg.h>
 #include <sys/stat.h>
@@ -107,6 +109,21 @@ static void draw_layout(const std::string& img_dir, const Layout& L)
          {&title_pictures, &board_pictures, &menu_pictures, &icon_pictures})
         for (const Picture& picture : *family)
             save(picture.draw(L), dir + "/" + picture.name);
+    // Only a desktop build offers sound and slides, but both builds' pictures of them are the
+    // same, as every picture is that names no control.
+    for (const Picture& picture : preference_pictures)
+        save(picture.draw(L), dir + "/" + picture.name);
+}
+
+// The desktop build's sounds, one set for both layouts, for draw_art --sounds.
+static void write_sounds(const std::string& sound_dir)
+{
+    make_directory(sound_dir);
+    for (const Sound& sound : sounds)
+        if (!write_sound(sound, sound_dir + "/" + sound.name)) {
+            fprintf(stderr, "draw_art: cannot write %s/%s\n", sound_dir.c_str(), sound.name);
+            failures++;
+        }
 }
 
 // The layout's pictures drawn at a scale, for a desktop's window shown larger than the layout:
@@ -117,7 +134,8 @@ static void draw_larger_layout(const std::string& img_dir, const Layout& L, int 
     std::string dir = img_dir + "/" + L.dir + "@" + std::to_string(scale);
     make_directory(dir);
     art_scale = scale;
-    for (const std::vector<Picture>* family : {&title_pictures, &board_pictures, &menu_pictures})
+    for (const std::vector<Picture>* family :
+         {&title_pictures, &board_pictures, &menu_pictures, &preference_pictures})
         for (const Picture& picture : *family)
             save(picture.draw(L), dir + "/" + picture.name);
     art_scale = 1;
@@ -159,6 +177,10 @@ int main(int argc, char** argv)
         draw_desktop_icons(argv[2]);
         return failures ? 1 : 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--sounds") {
+        write_sounds(argv[2]);
+        return failures ? 1 : 0;
+    }
     // The larger sets: the same arguments after --larger.
     bool larger = argc > 1 && std::string(argv[1]) == "--larger";
     if (larger) {
@@ -168,7 +190,7 @@ int main(int argc, char** argv)
     if ((argc != 3 && argc != 4) ||
         (argc == 4 && std::string(argv[3]) != "desktop" && std::string(argv[3]) != "console")) {
         fprintf(stderr, "usage: draw_art [--larger] <img_dir> <font.ttf> [desktop|console] | "
-                        "draw_art --icons <icon_dir>\n");
+                        "draw_art --icons <icon_dir> | draw_art --sounds <sound_dir>\n");
         return 2;
     }
     desktop_keys = argc == 3 || std::string(argv[3]) == "desktop";

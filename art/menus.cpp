@@ -114,15 +114,30 @@ static cairo_surface_t* menu(const Layout& L)
 
 // ---------------------------------------------------------------------------------------------
 // The configuration menu, drawn without its labels: the game lays the label pictures onto it.
+// A desktop computer game's has two rows more, sound and slides (rows 4 and 5, shown between
+// full-screen and the way back); the console's and a desktop game's without the computer keep the
+// four rows.
 
-static const char* const config_labels[4] = {"Mode", "Screen", "Fullscreen", "Back"};
-static const char* const config_values[3][2] = {
-    {"Singleplayer", "Multiplayer"}, {"320x240", "800x600"}, {"On", "Off"}};
+static const char* const config_labels[6] = {"Mode", "Screen", "Fullscreen", "Back",
+                                             "Sound", "Slides"};
+static const char* const config_values[6][2] = {{"Singleplayer", "Multiplayer"},
+                                                {"320x240", "800x600"},
+                                                {"On", "Off"},
+                                                {"", ""},
+                                                {"On", "Off"},
+                                                {"On", "Off"}};
 // In a computer game the mode row shows the computer's level in place of "Singleplayer".
 static const char* const level_values[5] = {"Level 1", "Level 2", "Level 3", "Level 4",
                                            "Level 5"};
 
-// What the rows mean, centred between the last row and the way back.
+// The rows with values, top to bottom, and the last of them.
+static std::vector<int> value_rows(bool more)
+{
+    return more ? std::vector<int>{0, 1, 2, 4, 5} : std::vector<int>{0, 1, 2};
+}
+
+// What the rows mean, centred between the last row and the way back: as many lines as there is
+// room for.
 static void config_notes(cairo_t* cr, const Layout& L, double y0, double y1)
 {
     const char* notes[3] = {"Singleplayer: you against the computer",
@@ -130,17 +145,18 @@ static void config_notes(cairo_t* cr, const Layout& L, double y0, double y1)
                             "Screen switches between the two sizes"};
     Font note = font(int(std::lround(9 * L.s)));
     int line_h = text_height(note) + int(2 * L.s);
-    int y = int(y0 + (y1 - y0 - 3 * line_h) / 2);
-    for (int i = 0; i < 3; i++)
+    int lines = std::max(0, std::min(3, int((y1 - y0) / line_h)));
+    int y = int(y0 + (y1 - y0 - lines * line_h) / 2);
+    for (int i = 0; i < lines; i++)
         text_centred(cr, note, notes[i], L.screen_width / 2, y + i * line_h, rgb(200, 210, 190));
 }
 
 // Dotted leaders from each label towards its value.
-static void leaders(cairo_t* cr, const Layout& L)
+static void leaders(cairo_t* cr, const Layout& L, bool more)
 {
     Font f = font(L.row_size);
     set_colour(cr, fade(gold, 0.55));
-    for (int i = 0; i < 3; i++) {
+    for (int i : value_rows(more)) {
         double y = L.label_y(i) + ascent(f) - 0.5 * L.s;
         double x0 = L.label_x(i) + text_width(f, config_labels[i]) + 6 * L.s;
         for (double x = x0; x <= L.value_x(i) - 6 * L.s; x += 4 * L.s)
@@ -149,7 +165,7 @@ static void leaders(cairo_t* cr, const Layout& L)
     cairo_fill(cr);
 }
 
-static cairo_surface_t* config(const Layout& L)
+static cairo_surface_t* config_of(const Layout& L, bool more)
 {
     double s = L.s;
     Arrow a = arrow_of(L);
@@ -167,14 +183,16 @@ static cairo_surface_t* config(const Layout& L)
     // A gold rule above the way back, and what the rows mean above it.
     double rule_y = L.label_y(3) - 10 * s;
     rule(cr, L, px0 + 10 * s, px1 - 10 * s, rule_y, 0.7);
-    config_notes(cr, L, L.label_y(2) + text_height(f) + 10 * s, rule_y);
-    leaders(cr, L);
+    config_notes(cr, L, L.label_y(value_rows(more).back()) + text_height(f) + 10 * s, rule_y);
+    leaders(cr, L, more);
 
+    // Only a desktop shows the menu with the two rows more: it names the desktop's key first in
+    // either build's drawing.
     Font hint = font(int(std::lround(9 * s)));
     const Control& change = controls[CONTROL_B];
-    std::string keys =
-        std::string("Up/Down: choose a row   ") + first_name(change) + "/" + second_name(change) +
-        ": change it";
+    std::string keys = std::string("Up/Down: choose a row   ") +
+                       (more ? change.key : first_name(change)) + "/" +
+                       (more ? change.button : second_name(change)) + ": change it";
     text_centred(cr, hint, keys.c_str(), L.screen_width / 2,
                  int((bottom + L.screen_height - text_height(hint)) / 2 + 2 * s), cream,
                  rgb(0, 0, 0, 0.8));
@@ -182,12 +200,18 @@ static cairo_surface_t* config(const Layout& L)
     return picture;
 }
 
-// A piece of the configuration picture with a word on it, so that it sits there seamlessly.
-// The word stands drop pixels below the piece's top.
-static cairo_surface_t* lettered(const Layout& L, int x, int y, int w, int h, const char* word,
-                                 int drop)
+static cairo_surface_t* config(const Layout& L)
 {
-    cairo_surface_t* screen = config(L);
+    return config_of(L, false);
+}
+
+// A piece of the configuration picture with a word on it, so that it sits there seamlessly.
+// The word stands drop pixels below the piece's top. The rows of both pictures stand alike; the
+// two rows more are cut from the picture that has them.
+static cairo_surface_t* lettered(const Layout& L, int row, int x, int y, int w, int h,
+                                 const char* word, int drop)
+{
+    cairo_surface_t* screen = config_of(L, row >= 4);
     cairo_surface_t* picture = new_piece(x, y, w, h);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, screen, 0, 0);
@@ -201,8 +225,8 @@ static cairo_surface_t* lettered(const Layout& L, int x, int y, int w, int h, co
 static cairo_surface_t* label(const Layout& L, int row)
 {
     Font f = font(L.row_size);
-    return lettered(L, L.label_x(row), L.label_y(row), text_width(f, config_labels[row]) + 4,
-                    text_height(f), config_labels[row], 0);
+    return lettered(L, row, L.label_x(row), L.label_y(row),
+                    text_width(f, config_labels[row]) + 4, text_height(f), config_labels[row], 0);
 }
 
 // All values of a row share one size, so any covers another; the word stands on the label's
@@ -215,7 +239,8 @@ static cairo_surface_t* value_word(const Layout& L, int row, const char* word)
     if (row == 0)
         for (const char* level : level_values)
             w = std::max(w, text_width(f, level));
-    return lettered(L, L.value_x(row), L.value_y(row), w + 4, text_height(f) + drop, word, drop);
+    return lettered(L, row, L.value_x(row), L.value_y(row), w + 4, text_height(f) + drop, word,
+                    drop);
 }
 
 static cairo_surface_t* value(const Layout& L, int row, int which)
@@ -274,4 +299,15 @@ const std::vector<Picture> menu_pictures = {
     {"level_4.png", [](const Layout& L) { return value_word(L, 0, level_values[3]); }},
     {"level_5.png", [](const Layout& L) { return value_word(L, 0, level_values[4]); }},
     {"exit_confirm.png", exit_question},
+};
+
+// A desktop computer game's configuration menu with its rows of sound and slides.
+const std::vector<Picture> preference_pictures = {
+    {"config_preferences.png", [](const Layout& L) { return config_of(L, true); }},
+    {"sound.png", [](const Layout& L) { return label(L, 4); }},
+    {"slides.png", [](const Layout& L) { return label(L, 5); }},
+    {"sound_on.png", [](const Layout& L) { return value(L, 4, 0); }},
+    {"sound_off.png", [](const Layout& L) { return value(L, 4, 1); }},
+    {"slides_on.png", [](const Layout& L) { return value(L, 5, 0); }},
+    {"slides_off.png", [](const Layout& L) { return value(L, 5, 1); }},
 };

@@ -22,6 +22,8 @@
 #include "measure.h"
 #include "platform.h"
 #include "game_in_play.h"
+#include "preferences.h"
+#include "sound.h"
 
 // ---------------------------------------------------------------------------------------------
 // Processor time of this process and its threads, from /proc
@@ -314,17 +316,40 @@ static void wait_rows(const std::string& name, const Wait_runs& runs)
 
 double measure_waits(const std::string& start_directory)
 {
-    Wait_runs title, turn;
+    Wait_runs title, turn, sounded;
+    int left_open = 0, opened = 0;
     for (int run = 0; run < settings.wait_runs; run++) {
-        progress(format("waiting for a button: title and turn, run %d of %d (%d s each)",
+        progress(format("waiting for a button: title, turn and turn after a sound, run %d of %d "
+                        "(%d s each)",
                         run + 1, settings.wait_runs, settings.wait_seconds)
                      .c_str());
         wait_beside_bare(title, start_directory, GP2X_BUTTON_START, [] {}, [] { key_loop(); });
         wait_beside_bare(turn, start_directory, GP2X_BUTTON_RIGHT, new_game,
                          [] { play_command(1); });
+        // A desktop computer game with sound on: a capture's sound has played to its end, and
+        // the device it opened is still open as the reader starts to wait, as after any move.
+        wait_beside_bare(sounded, start_directory, GP2X_BUTTON_RIGHT, [&opened] {
+            new_game();
+            offer_preferences();
+            set_sound_on(1);
+            set_wait_task(settle_sound);
+            play_sound(SOUND_CAPTURE);
+            opened += sound_device_open();
+            SDL_Delay(700);
+        }, [] { play_command(1); });
+        left_open += sound_device_open();
+        forget_sound();
+        forget_preferences();
+        set_wait_task(nullptr);
     }
     wait_rows(format("title wait %d s (key_loop)", settings.wait_seconds), title);
     wait_rows(format("turn wait %d s (play_command)", settings.wait_seconds), turn);
+    wait_rows(format("turn wait %d s after a capture's sound, sound on", settings.wait_seconds),
+              sounded);
+    notes.push_back(format("The wait after a sound: the capture's sound (0.24 s) played on SDL's "
+                           "dummy audio device, opened in %d of %d runs, 0.7 s before the wait; "
+                           "the reader's wait closed the device in %d of them.",
+                           opened, settings.wait_runs, opened - left_open));
     std::vector<Wait_use> both = title.game;
     both.insert(both.end(), turn.game.begin(), turn.game.end());
     double wakeups = median(thread_percents(both, "main thread", true));

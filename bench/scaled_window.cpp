@@ -19,6 +19,8 @@
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
+#include "preferences.h"
+#include "sound.h"
 #include "window.h"
 
 static const int screen_4k_width = 3840, screen_4k_height = 2160;
@@ -81,7 +83,13 @@ int scaled_window(const char* start_directory, int runs)
     print_times("field_full_screen", runs < 30 ? runs : 30, draw_field);
     print_times("shown_full_screen", runs < 30 ? runs : 30, show_whole_picture);
     fprintf(report, "resident_full_screen %ld\n", memory_kilobytes("VmRSS"));
-    // The title's wait, the picture scaled over the whole screen, until the parent ends it.
+    // The title's wait, the picture scaled over the whole screen, until the parent ends it. It
+    // begins with a capture's sound, as a desktop computer game's wait after a move does: the
+    // parent measures from a second on, sound on and nothing playing.
+    offer_preferences();
+    set_sound_on(1);
+    set_wait_task(settle_sound);
+    play_sound(SOUND_CAPTURE);
     fprintf(report, "waiting\n");
     fflush(report);
     key_loop();
@@ -269,8 +277,10 @@ void measure_scaled_window(const std::string& start_directory)
                            "again three times as large from the larger set of pictures, that "
                            "scaled 1.2 times by pixman (bilinear) and presented with "
                            "SDL_UpdateRect, the X server's copy included; the 800 × 600 window is "
-                           "the picture's own size, copied by pixman at 1:1. draw_place of one square %d times in "
-                           "each; draw_field %d times in each; the wait over %d s.",
+                           "the picture's own size, copied by pixman at 1:1. draw_place of one "
+                           "square %d times in each; draw_field %d times in each; the wait over "
+                           "%d s, from a second after a capture's sound began (sound on, SDL's "
+                           "dummy audio device).",
                            screen_4k_width, screen_4k_height, driver.c_str(), full_size.c_str(),
                            settings.small_runs, settings.small_runs < 30 ? settings.small_runs : 30,
                            settings.wait_seconds));

@@ -28,6 +28,7 @@
 #include "save.h"
 #include "settings.h"
 #include "slide.h"
+#include "sound.h"
 
 #if !KORVAN_DESKTOP
 #include <SDL/SDL_mixer.h>
@@ -120,6 +121,12 @@ void start_up(int argument_count)
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
     read_kept_game();
+    if (desktop_build) {
+        read_preferences();
+        if (starting_level > 0)
+            offer_preferences();
+        set_wait_task(settle_sound);
+    }
     if (desktop_build)
         check_picture_directory();
     check_display();
@@ -206,6 +213,7 @@ void forget_everything()
     forget_game();
     forget_settings();
     forget_preferences();
+    forget_sound();
     forget_menus();
     forget_game_in_play();
     forget_kept_game();

@@ -63,6 +63,20 @@
     VALUE(config_text_resolution_info_y, 81, 160)                                                  \
     VALUE(config_text_fullscreen_info_x, 180, 480)                                                 \
     VALUE(config_text_fullscreen_info_y, 101, 190)                                                 \
+    /* A desktop computer game's two rows more, sound and slides, between full-screen and */       \
+    /* the way back: each one's arrow, label and value, spaced as the rows above. */               \
+    VALUE(config_arrow_x_sound, 50, 125)                                                           \
+    VALUE(config_arrow_y_sound, 110, 220)                                                          \
+    VALUE(config_arrow_x_slides, 50, 125)                                                          \
+    VALUE(config_arrow_y_slides, 130, 250)                                                         \
+    VALUE(config_text_sound_x, 90, 160)                                                            \
+    VALUE(config_text_sound_y, 121, 225)                                                           \
+    VALUE(config_text_slides_x, 90, 160)                                                           \
+    VALUE(config_text_slides_y, 141, 255)                                                          \
+    VALUE(config_text_sound_info_x, 180, 480)                                                      \
+    VALUE(config_text_sound_info_y, 121, 220)                                                      \
+    VALUE(config_text_slides_info_x, 180, 480)                                                     \
+    VALUE(config_text_slides_info_y, 141, 250)                                                     \
     /* The end of a computer's game: left of the board, below the legend, clear of */              \
     /* every square. */                                                                            \
     VALUE(banner_x, 4, 12)                                                                         \

@@ -10,6 +10,7 @@
 #include "layout.h"
 #include "output.h"
 #include "platform.h"
+#include "preferences.h"
 #include "save.h"
 #include "window.h"
 
@@ -160,24 +161,44 @@ void menu()
     }
 }
 
-// The configuration menu's rows: where each label picture stands, and the arrow beside it.
+// The configuration menu's rows: where each label picture stands, and the arrow beside it. A
+// desktop computer game's menu has the rows of sound and slides too, between full-screen and
+// the way back; everywhere else the menu keeps its four rows.
 struct Config_row {
     const char* label;
     int* label_x;
     int* label_y;
 };
 
-static const Config_row config_rows[4] = {
+static const Config_row config_rows[6] = {
     {"mode.png", &config_text_mode_x, &config_text_mode_y},
     {"resolution.png", &config_text_resolution_x, &config_text_resolution_y},
     {"fullscreen.png", &config_text_fullscreen_x, &config_text_fullscreen_y},
     {"exit.png", &config_text_exit_x, &config_text_exit_y},
+    {"sound.png", &config_text_sound_x, &config_text_sound_y},
+    {"slides.png", &config_text_slides_x, &config_text_slides_y},
 };
 
-static int* const config_arrows[4][2] = {
+static int* const config_arrows[6][2] = {
     {&config_arrow_x_mode, &config_arrow_y_mode},
     {&config_arrow_x_resolution, &config_arrow_y_resolution},
     {&config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
+    {&config_arrow_x_exit, &config_arrow_y_exit},
+    {&config_arrow_x_sound, &config_arrow_y_sound},
+    {&config_arrow_x_slides, &config_arrow_y_slides},
+};
+
+// The rows of the menu in force, top to bottom, by their places in the tables above, and the
+// arrow's places in that order.
+static const int four_rows[4] = {0, 1, 2, 3};
+static const int six_rows[6] = {0, 1, 2, 4, 5, 3};
+enum { ROW_MODE = 0, ROW_RESOLUTION, ROW_FULLSCREEN, ROW_EXIT, ROW_SOUND, ROW_SLIDES };
+static int* const six_arrows[6][2] = {
+    {&config_arrow_x_mode, &config_arrow_y_mode},
+    {&config_arrow_x_resolution, &config_arrow_y_resolution},
+    {&config_arrow_x_fullscreen, &config_arrow_y_fullscreen},
+    {&config_arrow_x_sound, &config_arrow_y_sound},
+    {&config_arrow_x_slides, &config_arrow_y_slides},
     {&config_arrow_x_exit, &config_arrow_y_exit},
 };
 
@@ -217,6 +238,20 @@ static const char* fullscreen_picture()
     return is_fullscreen() ? "on.png" : "off.png";
 }
 
+static void switch_sound()
+{
+    set_sound_on(!sound_on());
+    printf("Conf: Switch Sound %s\n", sound_on() ? "On" : "Off");
+    keep_preferences();
+}
+
+static void switch_slides()
+{
+    set_slides_on(!slides_on());
+    printf("Conf: Switch Slides %s\n", slides_on() ? "On" : "Off");
+    keep_preferences();
+}
+
 // Draws one value picture and presents the screen.
 static void draw_value(const char* name, int x, int y)
 {
@@ -229,6 +264,10 @@ void config()
 {
     menu_opens();
     int saved_position = menu_position;
+    int more = preferences_offered();
+    const int* rows_shown = more ? six_rows : four_rows;
+    int count = more ? 6 : 4;
+    int* const(*arrows)[2] = more ? six_arrows : config_arrows;
     SDL_Surface* arrow = NULL;
     SDL_Surface* config_picture = NULL;
     int open = 1;
@@ -238,29 +277,37 @@ void config()
         SDL_FreeSurface(arrow);
         SDL_FreeSurface(config_picture);
         arrow = load_picture("arrow.png");
-        config_picture = load_picture("config.png");
-        for (int i = 0; i < 4; i++)
-            draw_picture(config_rows[i].label, config_picture, *config_rows[i].label_x,
-                         *config_rows[i].label_y);
+        config_picture = load_picture(more ? "config_preferences.png" : "config.png");
+        for (int i = 0; i < count; i++) {
+            const Config_row& row = config_rows[rows_shown[i]];
+            draw_picture(row.label, config_picture, *row.label_x, *row.label_y);
+        }
 
         for (;;) {
-            int* const* place = config_arrows[menu_position - 1];
+            int row = rows_shown[menu_position - 1];
             blit(config_picture, screen, 0, 0);
-            blit(arrow, screen, *place[0], *place[1]);
+            blit(arrow, screen, *config_arrows[row][0], *config_arrows[row][1]);
             draw_value(mode_picture(), config_text_player_x, config_text_player_y);
             draw_value(resolution_picture(), config_text_resolution_info_x,
                        config_text_resolution_info_y);
             draw_value(fullscreen_picture(), config_text_fullscreen_info_x,
                        config_text_fullscreen_info_y);
-            Menu_rows rows = rows_of(4, 4, 0, config_arrows, arrow);
+            if (more) {
+                draw_value(sound_on() ? "sound_on.png" : "sound_off.png",
+                           config_text_sound_info_x, config_text_sound_info_y);
+                draw_value(slides_on() ? "slides_on.png" : "slides_off.png",
+                           config_text_slides_info_x, config_text_slides_info_y);
+            }
+            Menu_rows rows = rows_of(count, count, 0, arrows, arrow);
             int confirmed = input_menu(&menu_position, &rows);
-            wrap_menu_position(4);
+            wrap_menu_position(count);
             if (!confirmed)
                 continue;
 
-            if (menu_position == 1) {
+            row = rows_shown[menu_position - 1];
+            if (row == ROW_MODE) {
                 switch_mode();
-            } else if (menu_position == 2) {
+            } else if (row == ROW_RESOLUTION) {
                 printf("Conf: Switch Resolution to %s\n",
                        screen_width == 320 ? "800 * 600" : "320 * 240");
                 int was_fullscreen = is_fullscreen();
@@ -271,8 +318,12 @@ void config()
                 if (was_fullscreen)
                     set_fullscreen(1);
                 break;
-            } else if (menu_position == 3) {
+            } else if (row == ROW_FULLSCREEN) {
                 switch_fullscreen();
+            } else if (row == ROW_SOUND) {
+                switch_sound();
+            } else if (row == ROW_SLIDES) {
+                switch_slides();
             } else {
                 printf("Conf: Exit\n");
                 menu_position = saved_position;

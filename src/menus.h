@@ -26,8 +26,8 @@ void menu();
 // on New Game (take_new_game_offer, game_in_play.h).
 void menu_from_game();
 
-// The configuration menu: mode (in a computer game its level too), resolution and full-screen;
-// returns to the main menu.
+// The configuration menu: mode (in a computer game its level too), resolution and full-screen,
+// and where start-up offers them (preferences.h) sound and slides; returns to the main menu.
 void config();
 
 // As the process starts: no entry selected.

@@ -12,6 +12,7 @@
 #include "picture.h"
 #include "platform.h"
 #include "record.h"
+#include "sound.h"
 #include "game_in_play.h"
 #include "window.h"
 
@@ -581,4 +582,7 @@ void show_turn_report(const Turn_report* report)
         case STEP_BANNER: draw_banner(); break;
         }
     }
+    // The sound, as the moved unit lands: once the board shows the move, so that opening the
+    // audio device never holds the picture back.
+    play_sound(sound_of_report(report));
 }

@@ -471,6 +471,21 @@ int poll_event(SDL_Event* event)
     }
 }
 
+static long (*wait_task)();
+
+void set_wait_task(long (*task)())
+{
+    wait_task = task;
+}
+
+#if KORVAN_DESKTOP
+// The task's own wait, -1 with none.
+static long task_wait()
+{
+    return wait_task ? wait_task() : -1;
+}
+#endif
+
 int wait_for_event(SDL_Event* event)
 {
 #if KORVAN_DESKTOP
@@ -480,8 +495,10 @@ int wait_for_event(SDL_Event* event)
     // dummy driver, SDL's wait stays.
     Display* display = window_display(NULL);
     if (display && keeping && SDL_NumJoysticks() > 0) {
-        while (!poll_event(event))
+        while (!poll_event(event)) {
+            task_wait();
             SDL_Delay(10);
+        }
         return 1;
     }
     if (display && keeping) {
@@ -508,8 +525,11 @@ int wait_for_event(SDL_Event* event)
             long presentation = window_present_wait();
             if (presentation >= 0 && (wait < 0 || presentation < wait))
                 wait = presentation;
-            // Only a held arrow or a waiting presentation wakes the sleep before the connection
-            // does.
+            long task = task_wait();
+            if (task >= 0 && (wait < 0 || task < wait))
+                wait = task;
+            // Only a held arrow, a waiting presentation or the task wakes the sleep before the
+            // connection does.
             struct timespec timeout;
             timeout.tv_sec = wait / 1000;
             timeout.tv_nsec = (wait % 1000) * 1000000L;
@@ -520,6 +540,14 @@ int wait_for_event(SDL_Event* event)
         }
         sigprocmask(SIG_SETMASK, &others, NULL);
         return 1;
+    }
+    // SDL's own wait looks every 10 ms; while the task has work, so does the game, running it.
+    for (long task = task_wait(); task >= 0; task = task_wait()) {
+        if (SDL_PollEvent(event)) {
+            taken++;
+            return 1;
+        }
+        SDL_Delay(task < 10 ? Uint32(task) : 10);
     }
 #endif
     int got = SDL_WaitEvent(event);

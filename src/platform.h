@@ -93,6 +93,10 @@ unsigned long events_taken();
 // 1 when a key, a button of the mouse or the joystick, or a way out waits in the queue, left
 // there for the reader: what ends a slide at once.
 int press_waiting();
+// A task of the wait for an event, such as closing the audio device once a sound has played:
+// called before each sleep, it returns the milliseconds until it wants to run again, or -1 with
+// nothing left to do; the wait sleeps no longer than it asks. NULL: none.
+void set_wait_task(long (*task)());
 
 // Takes the next event off the queue into *event, sleeping until one comes; 1 when it did, 0 on
 // an error of the queue. On the desktop the game sleeps on its X connection, so that a waiting

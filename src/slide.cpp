@@ -474,7 +474,9 @@ void show_sliding_report(const Command* command, const Turn_report* report)
 {
     int kept = board_kept;
     board_kept = 0;
-    if (!KORVAN_DESKTOP || !slides_on() || !screen) {
+    // Slides belong where the configuration menu can switch them off: a desktop's game against
+    // the computer. The game without it keeps its board standing still, as it always had.
+    if (!KORVAN_DESKTOP || !slides_on() || !preferences_offered() || !screen) {
         // Slides switched off: the picture is the view's own already, as no command leaves one
         // laid over it.
         forget_slides();

@@ -6,10 +6,13 @@
 #include <SDL/SDL_mixer.h>
 #include <vector>
 
+#include "game_in_play.h"
 #include "input.h"
 #include "korvan.h"
 #include "layout.h"
+#include "menus.h"
 #include "platform.h"
+#include "preferences.h"
 
 static std::vector<Uint32> init_flags;
 struct Audio_request {
@@ -82,4 +85,52 @@ TEST_F(ConsoleStartUpTest, TheTitleDropsAQuitEventAndKeysAndEndsOnStart)
     key_loop();
     SDL_Event left;
     EXPECT_EQ(0, SDL_PollEvent(&left)) << "the wait took the whole queue";
+}
+
+// A computer game on the console keeps its configuration menu of four rows, Back the last, and
+// has neither sound nor slides.
+TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
+{
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    const char* saved = getenv("KORVAN_COMPUTER");
+    std::string saved_value = saved ? saved : "";
+    setenv("KORVAN_COMPUTER", "2", 1);
+    log_of([] { start_up(1); });
+    if (saved)
+        setenv("KORVAN_COMPUTER", saved_value.c_str(), 1);
+    else
+        unsetenv("KORVAN_COMPUTER");
+    EXPECT_EQ(2, computer_level);
+    EXPECT_EQ(0, preferences_offered());
+    EXPECT_EQ(0, sound_on());
+    EXPECT_EQ(0, slides_on());
+
+    std::vector<std::string> passes;
+    on_flip = [&] {
+        // A pass is complete once the full-screen row's value is drawn.
+        if (!shows(1, 1, "config.png") ||
+            shows(config_text_fullscreen_info_x + 1, config_text_fullscreen_info_y + 1,
+                  "config.png"))
+            return;
+        std::string pass = shows(config_arrow_x_exit + 1, config_arrow_y_exit + 1, "arrow.png")
+                               ? "arrow on Back"
+                               : "arrow elsewhere";
+        for (auto [x, y] : {std::pair{config_text_sound_x, config_text_sound_y},
+                            std::pair{config_text_slides_x, config_text_slides_y},
+                            std::pair{config_text_sound_info_x, config_text_sound_info_y},
+                            std::pair{config_text_slides_info_x, config_text_slides_info_y}})
+            if (!shows(x + 1, y + 1, "config.png"))
+                pass += ", something drawn at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        passes.push_back(pass);
+    };
+    menu_position = 5;
+    {
+        Button_feeder feeder({{GP2X_BUTTON_UP}, {GP2X_BUTTON_START}});
+        EXPECT_EQ("Conf: Exit\n", log_of(config));
+        EXPECT_TRUE(feeder.done());
+    }
+    on_flip = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"arrow elsewhere", "arrow on Back"}), passes);
+    EXPECT_EQ("<missing>", file_bytes(start_directory + "/" + preferences_name));
 }

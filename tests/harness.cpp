@@ -97,6 +97,11 @@ static const struct {
     // A desktop computer game's buttons for the mouse.
     {"button_take_back.png", {48, 96, 144}}, {"button_hint.png", {144, 96, 48}},
     {"button_menu.png", {96, 144, 48}},
+    // A desktop computer game's configuration menu with its rows of sound and slides.
+    {"config_preferences.png", {0, 32, 96}}, {"sound.png", {96, 0, 32}},
+    {"slides.png", {32, 96, 0}},       {"sound_on.png", {224, 160, 96}},
+    {"sound_off.png", {96, 160, 224}}, {"slides_on.png", {160, 224, 96}},
+    {"slides_off.png", {224, 96, 160}},
 };
 
 Colour picture_colour(const std::string& name)
@@ -140,7 +145,7 @@ void write_picture_set(const std::string& start_directory)
         std::string dir = start_directory + "/" + directory;
         std::filesystem::create_directories(dir + "/img");
         for (const char* name : {"title.png", "loading.png", "background.png", "menu.png", "config.png",
-                                 "exit_confirm.png"})
+                                 "exit_confirm.png", "config_preferences.png"})
             write_plain_png(dir, name, layout->screen_width, layout->screen_height);
         for (const char* name : {"white.png", "black.png", "unit_1.png", "unit_2.png", "unit_3.png",
                                  "unit_4.png", "cursor.png", "unit.png", "mark_left.png",
@@ -155,7 +160,9 @@ void write_picture_set(const std::string& start_directory)
         for (const char* name : {"mode.png", "resolution.png", "fullscreen.png", "exit.png",
                                  "singleplayer.png", "multiplayer.png", "320x240.png",
                                  "800x600.png", "on.png", "off.png", "level_1.png", "level_2.png",
-                                 "level_3.png", "level_4.png", "level_5.png"})
+                                 "level_3.png", "level_4.png", "level_5.png", "sound.png",
+                                 "slides.png", "sound_on.png", "sound_off.png", "slides_on.png",
+                                 "slides_off.png"})
             write_plain_png(dir, name, 24, 10);
         std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         dir + "/font.ttf");
@@ -370,8 +377,6 @@ void Headless::SetUp()
     start_directory = make_start_directory();
     forget_everything(); // nothing left by a test before
     desktop_build = 1;
-    // A board that stands still, as the tests have always seen it; a test of slides turns them on.
-    set_slides_on(0);
     offer_levels_up_to(5);
     set_before_search(nullptr);
     refused_width = 0;

@@ -104,6 +104,8 @@ Outcome play_out(const std::string& start_directory, bool slides,
                  const std::function<void()>& set_up, const std::function<void()>& play,
                  const std::function<void()>& push = nullptr)
 {
+    // Slides are a desktop computer game's, where the configuration menu offers them.
+    offer_preferences();
     set_slides_on(slides);
     frames.clear();
     slide_frame_hook = frame_drawn;
