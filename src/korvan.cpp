@@ -29,6 +29,10 @@
 #if !KORVAN_DESKTOP
 #include <SDL/SDL_mixer.h>
 #endif
+// The browser's SDL starts no event thread.
+#ifndef SDL_INIT_EVENTTHREAD
+#define SDL_INIT_EVENTTHREAD 0
+#endif
 
 // A descriptor 0, 1 or 2 left closed by whoever started the game would be taken by the next
 // file the game or a library opens, such as the X connection, and the log would be written
@@ -51,6 +55,7 @@ void open_log()
     open_standard_descriptors();
     setvbuf(stdout, NULL, _IOLBF, BUFSIZ);
     signal(SIGPIPE, SIG_IGN);
+    open_platform();
 }
 
 // 1 when the directory can be entered; otherwise 0, with the reason in errno.
@@ -89,6 +94,22 @@ void open_chosen_layout()
     restore_kept_display();
 }
 
+// A page cannot quit: in the browser every way out keeps the game and goes back to the title,
+// whose START brings the kept game back. The layout in force is the one it was kept in.
+static void back_to_title() __attribute__((noreturn));
+static void back_to_title()
+{
+    keep_for_next_start();
+    forget_kept_game();
+    int in_force = screen_width;
+    read_kept_game();
+    screen_width = in_force;
+    forget_input();
+    title_and_menu();
+    for (;;)
+        play_turn();
+}
+
 void start_up(int argument_count)
 {
     // A wrong value of either switch ends the program before any window opens.
@@ -103,7 +124,7 @@ void start_up(int argument_count)
     if (argument_count == 2)
         start_in_large_layout();
     // Every way out keeps a computer game on the desktop, the display's loss too.
-    set_way_out(leave_game);
+    set_way_out(KORVAN_WEB ? back_to_title : leave_game);
     set_last_words(keep_for_next_start);
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();
@@ -231,4 +252,14 @@ void play_turn()
         play_command(2);
     }
     show_game_state();
+    // A tab is closed, never left: in the browser the game is kept after every turn, each time
+    // the board or the side to move has changed, not at each step of the cursor.
+    if (KORVAN_WEB) {
+        static char kept[GAME_TEXT_SIZE];
+        char now[GAME_TEXT_SIZE];
+        size_t length = game_text(now);
+        now[length] = '\0';
+        if (strcmp(now, kept) != 0 && keep_for_next_start())
+            strcpy(kept, now);
+    }
 }

@@ -84,6 +84,14 @@ unsigned long events_taken();
 // game does no work at all.
 int wait_for_event(SDL_Event* event);
 
+// The files beside the save have changed (written, removed or set aside): in the browser they are
+// written through to its storage at once; elsewhere the file system has them already.
+void files_changed();
+
+// As the process starts, before any file is written: in the browser, the umask a C library
+// starts with on Linux. Elsewhere nothing.
+void open_platform();
+
 // Desktop builds, before SDL starts: without a display to open its window on, the game would
 // fall to a text video driver nobody asked for and take over the terminal. It says so on standard
 // error, with how to run it anyway, and ends with status 1. A video driver the user names in

@@ -1,0 +1,39 @@
+// serve.mjs: the page's files served as plain static files on 127.0.0.1, on a free port of the
+// system's choosing; stop() ends it. Every request's path is noted in requests.
+"use strict";
+const http = require("node:http");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const types = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".ttf": "font/ttf", ".png": "image/png",
+  ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
+};
+
+async function serve(directory) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://localhost");
+    requests.push(url.pathname);
+    let file = path.join(directory, decodeURIComponent(url.pathname));
+    if (!file.startsWith(directory)) { response.writeHead(403); response.end(); return; }
+    if (file.endsWith("/")) file += "index.html";
+    fs.readFile(file, (error, data) => {
+      if (error) { response.writeHead(404); response.end(); return; }
+      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                                "Cache-Control": "no-cache" });
+      response.end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const sockets = new Set();
+  server.on("connection", (socket) => { sockets.add(socket); socket.on("close", () => sockets.delete(socket)); });
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    requests,
+    stop: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
+  };
+}
+
+module.exports = { serve };

@@ -1,0 +1,49 @@
+// pre.js: the game's files in the browser: the pictures under /korvan/img, the games kept in the
+// browser's storage under /keep, written through at once after each change.
+Module["preRun"] = Module["preRun"] || [];
+Module["preRun"].push(function () {
+  ENV["KORVAN_COMPUTER"] = Module["level"] || "2";
+  FS.mkdirTree("/korvan/img/320x240");
+  FS.mkdirTree("/korvan/img/800x600");
+  // The canvas draws text by the font's name: the font file itself is the page's, not read here.
+  FS.writeFile("/korvan/img/320x240/font.ttf", "");
+  FS.writeFile("/korvan/img/800x600/font.ttf", "");
+  FS.chdir("/korvan");
+  FS.mkdir("/keep");
+  var refused = false;
+  function refuse(error) {
+    if (refused) return;
+    refused = true;
+    console.warn("Korvan: the browser's storage: " + error);
+    if (Module["storageRefused"]) Module["storageRefused"]();
+  }
+  try {
+    FS.mount(IDBFS, {}, "/keep");
+  } catch (error) {
+    refuse(error);
+    return;
+  }
+  addRunDependency("keep");
+  try {
+    FS.syncfs(true, function (error) {
+      if (error) refuse(error);
+      removeRunDependency("keep");
+    });
+  } catch (error) {
+    refuse(error);
+    removeRunDependency("keep");
+  }
+  Module["storeFiles"] = function () {
+    try {
+      FS.syncfs(false, function (error) { if (error) refuse(error); });
+    } catch (error) {
+      refuse(error);
+    }
+  };
+  // The text is drawn only once its font is there.
+  if (document.fonts && document.fonts.load) {
+    addRunDependency("font");
+    document.fonts.load('16px "font.ttf"').then(function () { removeRunDependency("font"); },
+                                                function () { removeRunDependency("font"); });
+  }
+});
