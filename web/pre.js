@@ -33,10 +33,17 @@ Module["preRun"].push(function () {
     refuse(error);
     removeRunDependency("keep");
   }
+  // How many writes to the storage are under way.
+  Module["filesStoring"] = 0;
   Module["storeFiles"] = function () {
+    Module["filesStoring"]++;
     try {
-      FS.syncfs(false, function (error) { if (error) refuse(error); });
+      FS.syncfs(false, function (error) {
+        Module["filesStoring"]--;
+        if (error) refuse(error);
+      });
     } catch (error) {
+      Module["filesStoring"]--;
       refuse(error);
     }
   };
