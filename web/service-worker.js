@@ -9,7 +9,8 @@ var STORE = "korvan-" + BUILD;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(STORE).then(function (store) {
-    return store.addAll(FILES.map(function (file) { return new Request(file, { cache: "reload" }); }));
+    // Confirmed with the server, so that a file the page has just fetched is not sent again.
+    return store.addAll(FILES.map(function (file) { return new Request(file, { cache: "no-cache" }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
