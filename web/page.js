@@ -51,10 +51,12 @@
   // The 800 x 600 art where the window holds it, the 320 x 240 art on a small screen.
   var large = window.innerWidth >= 800 && window.innerHeight >= 600;
 
+  // One line over the top of the page, which a click or a tap puts away.
   function say(line) {
     notice.textContent = line;
     notice.style.display = "block";
   }
+  notice.addEventListener("click", function () { notice.style.display = "none"; });
 
   window.Module = {
     canvas: canvas,

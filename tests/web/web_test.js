@@ -325,6 +325,29 @@ const tests = {
     }
   },
 
+  // Storage refused (as a private window may): one line says so, and the game plays and saves on.
+  async storage(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700 });
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { value: { open() { throw new DOMException("refused", "SecurityError"); } } });
+    });
+    const game = new Game(page, server.origin);
+    await game.open();
+    const notice = await page.evaluate(() => {
+      const line = document.getElementById("notice");
+      return getComputedStyle(line).display === "none" ? "" : line.textContent;
+    });
+    if (!/refuses to keep Korvan's games/.test(notice)) fail("no line says the storage is refused: " + JSON.stringify(notice));
+    await game.start();
+    await game.click(game.squareMiddle(2, 3));
+    await game.click(game.squareMiddle(3, 4));
+    await game.expect("Computer: [7,6] to [6,5]");
+    await game.click([400, 300], "right");
+    await game.click(game.entryMiddle(3));
+    await game.expect("Menu: Save Game: OK!");
+  },
+
   // Offline: after one visit, with the server gone, the page loads from its own store and plays.
   async offline(browser, server) {
     let game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
