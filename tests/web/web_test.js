@@ -141,6 +141,13 @@ class Game {
     return this.page.evaluate((x, y) => Array.from(
       Module.canvas.getContext("2d").getImageData(x, y, 1, 1).data).slice(0, 3), x, y);
   }
+  // The square's pixels, [r, g, b] after another.
+  async square(x, y) {
+    const l = this.layout;
+    return this.page.evaluate((x, y, size) => Array.from(
+      Module.canvas.getContext("2d").getImageData(x, y, size, size).data).filter((_, i) => i % 4 !== 3),
+      l.field_start_x + l.place_size * (x - 1), l.field_start_y + l.place_size * (y - 1), l.place_size);
+  }
   async squarePixel(x, y) {
     return this.pixel(this.squareMiddle(x, y));
   }
@@ -297,32 +304,50 @@ const tests = {
     return browser;
   },
 
-  // Wide and tall windows: a click on each corner square's middle reaches that square, which the
-  // cursor's frame then shows.
+  // The window resized wide, then tall, and the layout switched by the configuration menu: the
+  // picture fills the window in its shape each time, and a click on each corner square's middle
+  // reaches that square, which the cursor's frame then shows.
   async window(browser, server) {
-    for (const viewport of [{ width: 1500, height: 500 }, { width: 420, height: 1100 }]) {
-      const game = await openedGame(browser, server.origin, viewport);
-      await game.start();
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
+    await game.start();
+    const corners = async (what) => {
+      await game.page.waitForFunction(() => {
+        const rect = Module.canvas.getBoundingClientRect();
+        return Math.abs(rect.width * 3 - rect.height * 4) <= 4 &&
+               (Math.abs(rect.width - innerWidth) <= 1 || Math.abs(rect.height - innerHeight) <= 1) &&
+               rect.left >= -0.5 && rect.top >= -0.5 && rect.right <= innerWidth + 0.5 &&
+               rect.bottom <= innerHeight + 0.5;
+      }, { timeout: 5000 }).catch(() => fail(`${what}: the picture does not fill the window in its shape`));
+      // A new game each time, so that every round's clicks find the same board.
+      await game.click(game.buttonMiddle(2));
+      await game.click(game.entryMiddle(2));
+      await game.expect("Menu: New Game");
       const l = game.layout;
       for (const [x, y] of [[8, 8], [1, 8], [8, 1], [1, 1]]) {
-        // The frame's edge: a pixel inside the square's left side, halfway down.
-        const edge = [l.field_start_x + l.place_size * (x - 1) + 1,
-                      l.field_start_y + l.place_size * (y - 1) + (l.place_size >> 1)];
-        const before = await game.pixel(edge);
+        // The cursor's frame (or, on a white man, the chosen unit's) comes onto the square.
+        const before = await game.square(x, y);
         await game.click(game.squareMiddle(x, y));
-        const after = await game.pixel(edge);
-        const gold = after[0] > 180 && after[1] > 130 && after[2] < 110;
-        if (!gold || after.join() === before.join())
-          fail(`${viewport.width} x ${viewport.height}: a click on square (${x},${y}) did not reach it (${before} -> ${after})`);
+        const after = await game.square(x, y);
+        const changed = before.filter((value, i) => Math.abs(value - after[i]) > 40).length / 3;
+        if (changed < l.place_size * 2)
+          fail(`${what}: a click on square (${x},${y}) did not reach it (${changed} pixels changed)`);
       }
-      const fit = await game.page.evaluate(() => {
-        const rect = Module.canvas.getBoundingClientRect();
-        return [rect.width, rect.height, innerWidth, innerHeight];
-      });
-      if (Math.abs(fit[0] / fit[1] - 4 / 3) > 0.01 || (fit[0] < fit[2] - 1 && fit[1] < fit[3] - 1))
-        fail(`the picture does not fill the window in its shape: ${fit}`);
-      await game.page.close();
+    };
+    for (const viewport of [{ width: 1500, height: 500 }, { width: 420, height: 1100 }]) {
+      await game.page.setViewport(viewport);
+      await corners(`${viewport.width} x ${viewport.height}`);
     }
+    await game.click(game.buttonMiddle(2));
+    await game.click(game.entryMiddle(5));
+    await game.expect("Menu: Config");
+    let l = game.layout;
+    await game.click([l.config_arrow_x_resolution + 40, l.config_arrow_y_resolution + 6]);
+    await game.expect("Conf: Switch Resolution to 320 * 240");
+    if ((await game.page.evaluate(() => Module.canvas.width)) !== 320) fail("the layout did not switch");
+    game.layout = l = small;
+    await game.click([l.config_arrow_x_exit + 40, l.config_arrow_y_exit + 6]);
+    await game.expect("Conf: Exit");
+    await corners("the 320 x 240 layout in a 420 x 1100 window");
   },
 
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
