@@ -237,6 +237,11 @@ const tests = {
     await game.expect("Menu: Save Game: OK!");
     const saved = await game.file("/keep/korvan.sav");
     if (saved !== savedGame) fail("korvan.sav holds " + JSON.stringify(saved));
+    // The whole log, line for line as the desktop game writes it.
+    const log = ["Start Korvan 1.0.0...", "Menu: Return to Game", "Computer: [7,6] to [6,5]",
+                 "Hint: [1,2] to [2,3]", "Computer: [8,7] to [7,6]", "Game: Take back",
+                 "Menu: Save Game: OK!"];
+    if (game.log.join("\n") !== log.join("\n")) fail("the log: " + JSON.stringify(game.log));
     if (game.foreign.length) fail("requests to another origin: " + game.foreign.join(", "));
   },
 
