@@ -2,6 +2,20 @@
 // browser's storage under /keep, written through at once after each change.
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
+  // emscripten 3.1.6's file system keeps a file that a rename replaced in its table of names:
+  // once the new file is removed, the replaced one would come back by its name, as the kept game
+  // of turns before. The replaced file leaves the table with the rename.
+  var renameFile = FS.rename;
+  FS.rename = function (from, to) {
+    var replaced = null;
+    try {
+      replaced = FS.lookupPath(to).node;
+    } catch (error) {
+    }
+    renameFile(from, to);
+    if (replaced && !FS.isDir(replaced.mode) && FS.lookupPath(to).node !== replaced)
+      FS.hashRemoveNode(replaced);
+  };
   ENV["KORVAN_COMPUTER"] = Module["level"] || "2";
   FS.mkdirTree("/korvan/img/320x240");
   FS.mkdirTree("/korvan/img/800x600");

@@ -78,6 +78,32 @@ class Game {
     }
   }
 
+  // The next log line after those read that matches the pattern; returns it.
+  async expectMatch(pattern, timeout = 20000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+      if (this.errors.length) fail("the page failed: " + this.errors.join("; "));
+      const at = this.log.findIndex((line, i) => i >= this.read && pattern.test(line));
+      if (at >= 0) {
+        this.read = at + 1;
+        return this.log[at];
+      }
+      if (Date.now() > until)
+        fail(`no log line like ${pattern}; the log after the last read: ${JSON.stringify(this.log.slice(this.read))}`);
+      await nap(20);
+    }
+  }
+
+  // Keys as the desktop's, each once the game sits in its reader again.
+  async press(key, times = 1, modifier = null) {
+    for (let i = 0; i < times; i++) {
+      if (modifier) await this.page.keyboard.down(modifier);
+      await this.page.keyboard.press(key);
+      if (modifier) await this.page.keyboard.up(modifier);
+      await this.idle();
+    }
+  }
+
   // The game sleeps in its reader with nothing queued: whatever was sent has been played.
   async idle() {
     await this.page.waitForFunction(() => window.Module && Module.wakeGame && SDL.events.length === 0,
@@ -256,6 +282,63 @@ const tests = {
     await playOpening(game, (at) => game.tap(at), (from, to) => game.touchDrag(from, to));
     const scrolled = await game.page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
     if (scrolled.join() !== "0,0,1") fail("the page scrolled or zoomed under the finger: " + scrolled);
+  },
+
+  // The desktop's keys in a computer game opened at ?level=1: a hint played and taken back, the
+  // hint again and the computer's reply taken back, a save, the level changed in the
+  // configuration menu, and Ctrl+Q back to the title.
+  async keys(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 },
+                                  { query: "?level=1" });
+    await game.press("Escape");
+    await game.press("Enter");
+    await game.expect("Menu: Return to Game");
+    await game.press("h");
+    const hint = await game.expectMatch(/^Hint: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
+    await game.press("Enter");
+    await game.press("Backspace");
+    await game.expect("Game: Take back");
+    await game.press("h");
+    await game.expect(hint);
+    await game.press("Enter");
+    await game.press("n");
+    await game.expectMatch(/^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
+    await game.press("z", 1, "Control");
+    await game.expect("Game: Take back");
+    await game.press("Escape");
+    await game.press("ArrowDown", 2);
+    await game.press("Enter");
+    await game.expect("Menu: Save Game: OK!");
+    const newGame = "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000";
+    if ((await game.file("/keep/korvan.sav")) !== newGame) fail("the save does not hold the new game");
+    // The game is in the save: nothing is kept, and after Ctrl+Q the title's START opens the menu.
+    await game.press("q", 1, "Control");
+    await game.press("Escape");
+    await game.press("Enter");
+    await game.expect("Menu: Return to Game");
+    if (game.log.includes("Game: Resumed")) fail("a game in the save came back as a kept one");
+    await game.press("Escape");
+    await game.press("ArrowDown", 4);
+    await game.press("Enter");
+    await game.expect("Menu: Config");
+    await game.press("Enter");
+    await game.expect("Conf: Switch Mode to Singleplayer 2");
+    await game.press("ArrowUp");
+    await game.press("Enter");
+    await game.expect("Conf: Exit");
+    await game.press("ArrowUp", 4);
+    await game.press("Enter");
+    await game.expect("Menu: Return to Game");
+    await game.press("h");
+    await game.expect(hint);
+    await game.press("Enter");
+    // A changed game: Ctrl+Q leaves to the title, the game kept with its new level, and START
+    // brings it back.
+    await game.press("q", 1, "Control");
+    await game.press("Escape");
+    await game.expect("Game: Resumed");
+    const panel = await game.page.evaluate(() => document.title);
+    if (panel !== "Korvan (level 2)") fail("the page's title says " + JSON.stringify(panel));
   },
 
   // Saved, the page reloaded, the kept game back after START; a move more, then Load brings back
