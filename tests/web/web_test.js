@@ -225,6 +225,12 @@ class Game {
 // (2,3) -> (3,4) and the computer's answer; the drag that follows is taken back.
 const savedGame = "01010101\n10101010\n00010101\n00100000\n00000300\n30303000\n03030303\n30303030\n1886500";
 
+// True when the browser's own context menu would open on a right click over the picture.
+async function contextMenuOpens(game) {
+  return game.page.evaluate(() => Module.canvas.dispatchEvent(
+    new MouseEvent("contextmenu", { bubbles: true, cancelable: true, button: 2 })));
+}
+
 async function openedGame(browser, origin, viewport, options = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -258,6 +264,8 @@ const tests = {
     if (game.layout !== large) fail("a 1000 x 700 window did not get the 800 x 600 art");
     await game.start();
     await playOpening(game, (at) => game.click(at), (from, to) => game.drag(from, to));
+    const shown = await contextMenuOpens(game);
+    if (shown) fail("the browser's context menu would open over the game");
     await game.click([400, 300], "right");
     await game.click(game.entryMiddle(3));
     await game.expect("Menu: Save Game: OK!");
@@ -425,6 +433,19 @@ const tests = {
       await game.page.setViewport(viewport);
       await corners(`${viewport.width} x ${viewport.height}`);
     }
+    // Crisp at a whole multiple of the picture, smooth between.
+    for (const [viewport, rendering] of [[{ width: 1600, height: 1200 }, "pixelated"],
+                                         [{ width: 1500, height: 500 }, "auto"]]) {
+      await game.page.setViewport(viewport);
+      await game.page.waitForFunction((want) => getComputedStyle(Module.canvas).imageRendering === want,
+                                      { timeout: 5000 }, rendering)
+        .catch(() => fail(`${viewport.width} x ${viewport.height}: the picture is not drawn ${rendering}`));
+    }
+    // The right button in the bar beside the picture opens the game's menu, as on the desktop.
+    await game.page.mouse.click(5, 250, { button: "right" });
+    await game.idle();
+    await game.click(game.entryMiddle(1));
+    await game.expect("Menu: Return to Game");
     await game.click(game.buttonMiddle(2));
     await game.click(game.entryMiddle(5));
     await game.expect("Menu: Config");
@@ -461,16 +482,29 @@ const tests = {
     await game.expect("Menu: Save Game: OK!");
   },
 
-  // Offline: after one visit, with the server gone, the page loads from its own store and plays.
+  // A new build replaces the old files on the next visit; offline after one visit, with the
+  // server gone, the page loads from its own store (the new build's) and plays.
   async offline(browser, server) {
     let game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
-    await game.page.evaluate(() => navigator.serviceWorker.ready);
-    await game.page.waitForFunction(async () => {
+    const stored = (build) => game.page.waitForFunction(async (build) => {
       const names = await caches.keys();
-      return names.some((name) => name.startsWith("korvan-"));
-    }, { timeout: 20000 });
+      return names.length === 1 && names[0] === "korvan-" + build;
+    }, { timeout: 20000 }, build);
+    const worker = fs.readFileSync(path.join(server.directory, "service-worker.js"), "utf8");
+    const build = /var BUILD = "(\w+)"/.exec(worker)[1];
+    await stored(build).catch(() => fail("the page's files are not stored as build " + build));
+    // The next build: another page.js, and the worker that names it.
+    fs.appendFileSync(path.join(server.directory, "page.js"), "\nwindow.korvanNextBuild = true;\n");
+    fs.writeFileSync(path.join(server.directory, "service-worker.js"),
+                     worker.replace(`var BUILD = "${build}"`, 'var BUILD = "next"'));
+    await game.open();
+    if (!(await game.page.evaluate(() => window.korvanNextBuild)))
+      fail("the next visit did not get the new build's page");
+    await stored("next").catch(() => fail("the new build's worker did not replace the old store"));
     await server.stop();
     await game.open();
+    if (!(await game.page.evaluate(() => window.korvanNextBuild)))
+      fail("offline, the page is not the new build's");
     await game.start();
     await game.click(game.squareMiddle(2, 3));
     await game.click(game.squareMiddle(3, 4));
@@ -485,7 +519,15 @@ const tests = {
     process.exit(2);
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "korvan-web-"));
-  const server = await serve(path.resolve(pageDirectory));
+  // The offline test changes the page's files: it serves a copy.
+  let served = path.resolve(pageDirectory), copy = null;
+  if (testName === "offline") {
+    served = copy = fs.mkdtempSync(path.join(os.tmpdir(), "korvan-web-page-"));
+    fs.cpSync(path.resolve(pageDirectory), served, { recursive: true,
+      filter: (file) => !/\/(host|objects)$/.test(file) });
+  }
+  const server = await serve(served);
+  server.directory = served;
   let browser = await launch(profile);
   let status = 0;
   try {
@@ -499,5 +541,6 @@ const tests = {
   await browser.close().catch(() => {});
   await server.stop().catch(() => {});
   if (!process.env.KORVAN_WEB_DEBUG) fs.rmSync(profile, { recursive: true, force: true });
+  if (copy) fs.rmSync(copy, { recursive: true, force: true });
   process.exit(status);
 })();
