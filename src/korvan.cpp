@@ -94,22 +94,6 @@ void open_chosen_layout()
     restore_kept_display();
 }
 
-// A page cannot quit: in the browser every way out keeps the game and goes back to the title,
-// whose START brings the kept game back. The layout in force is the one it was kept in.
-static void back_to_title() __attribute__((noreturn));
-static void back_to_title()
-{
-    keep_for_next_start();
-    forget_kept_game();
-    int in_force = screen_width;
-    read_kept_game();
-    screen_width = in_force;
-    forget_input();
-    title_and_menu();
-    for (;;)
-        play_turn();
-}
-
 void start_up(int argument_count)
 {
     // A wrong value of either switch ends the program before any window opens.
@@ -124,7 +108,7 @@ void start_up(int argument_count)
     if (argument_count == 2)
         start_in_large_layout();
     // Every way out keeps a computer game on the desktop, the display's loss too.
-    set_way_out(KORVAN_WEB ? back_to_title : leave_game);
+    set_way_out(leave_game);
     set_last_words(keep_for_next_start);
     // A computer game kept when the game was left brings back its layout and level.
     locate_save_file();

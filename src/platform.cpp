@@ -459,6 +459,12 @@ EM_JS(void, sync_storage, (), {
     if (Module["storeFiles"])
         Module["storeFiles"]();
 })
+
+EM_ASYNC_JS(void, reload_page, (), {
+    await new Promise(function() {
+        Module["reloadPage"]();
+    });
+})
 #endif
 
 void files_changed()
@@ -555,6 +561,13 @@ void go_out()
 
 void nexit()
 {
+#if KORVAN_WEB
+    // A page cannot quit: once what it has written is in the browser's storage, it is loaded
+    // again, at its title, where START brings back the game kept.
+    fflush(stdout);
+    for (;;)
+        reload_page();
+#endif
     SDL_Quit();
     // No launcher's directory, as on a desktop: the exec below fails too, and the process ends.
     int failed = chdir(launcher_directory);

@@ -129,4 +129,5 @@ void go_out() __attribute__((noreturn));
 
 // Leaves the game for the console's launcher: the libraries shut down, the log written out, the
 // launcher started in place of the process; where there is none, the process ends with status 0.
+// In the browser the page is loaded again, at its title.
 void nexit() __attribute__((noreturn));

@@ -61,6 +61,13 @@ Module["preRun"].push(function () {
       refuse(error);
     }
   };
+  // A page cannot quit: the game's way out loads it again once its files are stored.
+  Module["reloadPage"] = function () {
+    if (Module["filesStoring"] > 0)
+      setTimeout(Module["reloadPage"], 10);
+    else
+      window.location.reload();
+  };
   // The text is drawn only once its font is there.
   if (document.fonts && document.fonts.load) {
     addRunDependency("font");

@@ -104,6 +104,12 @@ class Game {
     }
   }
 
+  // A page cannot quit: every way out loads it again, at the title.
+  async reloaded() {
+    await this.expect("Start Korvan 1.0.0...");
+    await this.idle();
+  }
+
   // The game sleeps in its reader with nothing queued: whatever was sent has been played.
   async idle() {
     await this.page.waitForFunction(() => window.Module && Module.wakeGame && SDL.events.length === 0,
@@ -320,7 +326,10 @@ const tests = {
     const newGame = "01010101\n10101010\n01010101\n00000000\n00000000\n30303030\n03030303\n30303030\n1880000";
     if ((await game.file("/keep/korvan.sav")) !== newGame) fail("the save does not hold the new game");
     // The game is in the save: nothing is kept, and after Ctrl+Q the title's START opens the menu.
-    await game.press("q", 1, "Control");
+    await game.page.keyboard.down("Control");
+    await game.page.keyboard.press("q");
+    await game.page.keyboard.up("Control");
+    await game.reloaded();
     await game.press("Escape");
     await game.press("Enter");
     await game.expect("Menu: Return to Game");
@@ -342,7 +351,10 @@ const tests = {
     await game.press("Enter");
     // A changed game: Ctrl+Q leaves to the title, the game kept with its new level, and START
     // brings it back.
-    await game.press("q", 1, "Control");
+    await game.page.keyboard.down("Control");
+    await game.page.keyboard.press("q");
+    await game.page.keyboard.up("Control");
+    await game.reloaded();
     await game.press("Escape");
     await game.expect("Game: Resumed");
     const panel = await game.page.evaluate(() => document.title);
@@ -394,6 +406,7 @@ const tests = {
     await game.click(game.buttonMiddle(2));
     await game.click(game.entryMiddle(6));
     await game.expect("Menu: Exit Game");
+    await game.reloaded();
     await game.click(game.entryMiddle(6));
     await game.expect("Game: Resumed");
     if ((await game.board()) !== left) fail("Exit Game did not keep the game");
