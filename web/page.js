@@ -66,7 +66,7 @@
     printErr: function (text) { console.warn(text); },
     storageRefused: function () {
       say("This browser refuses to keep Korvan's games: the game plays on, but a saved game " +
-          "lasts only until the page is closed.");
+          "lasts only while the page stays open.");
     },
     setStatus: function () {},
     postRun: [fit]
