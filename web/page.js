@@ -65,8 +65,7 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     storageRefused: function () {
-      say("This browser refuses to keep Korvan's games: the game plays on, but a saved game " +
-          "lasts only while the page stays open.");
+      say("This browser keeps no games: a save lasts while the page is open.");
     },
     setStatus: function () {},
     postRun: [fit]

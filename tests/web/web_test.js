@@ -485,7 +485,7 @@ const tests = {
       const line = document.getElementById("notice");
       return getComputedStyle(line).display === "none" ? "" : line.textContent;
     });
-    if (!/refuses to keep Korvan's games/.test(notice)) fail("no line says the storage is refused: " + JSON.stringify(notice));
+    if (notice !== "This browser keeps no games: a save lasts while the page is open.") fail("no line says the storage is refused: " + JSON.stringify(notice));
     await game.start();
     await game.click(game.squareMiddle(2, 3));
     await game.click(game.squareMiddle(3, 4));
