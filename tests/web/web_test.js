@@ -506,6 +506,11 @@ const tests = {
     const worker = fs.readFileSync(path.join(server.directory, "service-worker.js"), "utf8");
     const build = /var BUILD = "(\w+)"/.exec(worker)[1];
     await stored(build).catch(() => fail("the page's files are not stored as build " + build));
+    // Installable, as the browser judges it: the manifest, its icons and the worker.
+    const session = await game.page.createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    if (installabilityErrors.length)
+      fail("the page cannot be installed: " + JSON.stringify(installabilityErrors));
     // The next build: another page.js, and the worker that names it.
     fs.appendFileSync(path.join(server.directory, "page.js"), "\nwindow.korvanNextBuild = true;\n");
     fs.writeFileSync(path.join(server.directory, "service-worker.js"),
