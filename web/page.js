@@ -64,9 +64,7 @@
     level: level,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    storageRefused: function () {
-      say("This browser keeps no games: a save lasts while the page is open.");
-    },
+    storageLine: say,
     setStatus: function () {},
     postRun: [fit]
   };

@@ -24,42 +24,65 @@ Module["preRun"].push(function () {
   FS.writeFile("/korvan/img/800x600/font.ttf", "");
   FS.chdir("/korvan");
   FS.mkdir("/keep");
-  var refused = false;
-  function refuse(error) {
-    if (refused) return;
-    refused = true;
-    console.warn("Korvan: the browser's storage: " + error);
-    if (Module["storageRefused"]) Module["storageRefused"]();
+  // The storage is "kept" once it has answered, "refused" once it has not; each change the page
+  // says in one line (page.js), and the game plays on either way.
+  var storage = "asked";
+  function say(line) {
+    if (Module["storageLine"]) Module["storageLine"](line);
   }
+  function refuse(error) {
+    if (storage === "refused") return;
+    storage = "refused";
+    console.warn("Korvan: the browser's storage: " + error);
+    say("This browser keeps no games: a save lasts while the page is open.");
+  }
+  var mounted = false;
   try {
     FS.mount(IDBFS, {}, "/keep");
+    mounted = true;
   } catch (error) {
     refuse(error);
-    return;
   }
-  addRunDependency("keep");
-  try {
-    FS.syncfs(true, function (error) {
-      if (error) refuse(error);
+  if (mounted) {
+    addRunDependency("keep");
+    try {
+      FS.syncfs(true, function (error) {
+        if (error) refuse(error);
+        else storage = "kept";
+        removeRunDependency("keep");
+      });
+    } catch (error) {
+      refuse(error);
       removeRunDependency("keep");
-    });
-  } catch (error) {
-    refuse(error);
-    removeRunDependency("keep");
+    }
   }
   // How many writes to the storage are under way.
   Module["filesStoring"] = 0;
-  Module["storeFiles"] = function () {
+  function store(again) {
     Module["filesStoring"]++;
     try {
       FS.syncfs(false, function (error) {
         Module["filesStoring"]--;
-        if (error) refuse(error);
+        if (!error) {
+          if (again) say("The browser cleared Korvan's storage: the games are kept there again.");
+          return;
+        }
+        // Storage that the browser cleared under the page has closed the page's connection to
+        // it: once more, on a new one, which writes every file afresh.
+        if (!again && storage === "kept") {
+          delete IDBFS.dbs["/keep"];
+          store(true);
+        } else {
+          refuse(error);
+        }
       });
     } catch (error) {
       Module["filesStoring"]--;
       refuse(error);
     }
+  }
+  Module["storeFiles"] = function () {
+    if (mounted && storage !== "refused") store(false);
   };
   // A page cannot quit: the game's way out loads it again once its files are stored.
   Module["reloadPage"] = function () {

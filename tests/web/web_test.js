@@ -495,6 +495,33 @@ const tests = {
     await game.expect("Menu: Save Game: OK!");
   },
 
+  // Storage cleared under the page (its connection closed, its database gone): one line says so,
+  // the next write keeps the games there again, and the kept game comes back after a reload.
+  async cleared(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
+    await game.start();
+    await game.click(game.squareMiddle(2, 3));
+    await game.click(game.squareMiddle(3, 4));
+    await game.expect("Computer: [7,6] to [6,5]");
+    await game.page.waitForFunction(() => Module.filesStoring === 0);
+    await game.page.evaluate(() => new Promise((resolve, reject) => {
+      IDBFS.dbs["/keep"].close();
+      const deleting = indexedDB.deleteDatabase("/keep");
+      deleting.onsuccess = resolve;
+      deleting.onerror = deleting.onblocked = () => reject(new Error("the database stayed"));
+    }));
+    await game.click(game.squareMiddle(6, 3));
+    await game.click(game.squareMiddle(7, 4));
+    await game.expect("Computer: [8,7] to [7,6]");
+    await game.page.waitForFunction(() => Module.filesStoring === 0);
+    const notice = await game.page.evaluate(() => document.getElementById("notice").textContent);
+    if (notice !== "The browser cleared Korvan's storage: the games are kept there again.")
+      fail("no line says the storage was cleared: " + JSON.stringify(notice));
+    await game.open();
+    await game.click(game.entryMiddle(6));
+    await game.expect("Game: Resumed");
+  },
+
   // A new build replaces the old files on the next visit; offline after one visit, with the
   // server gone, the page loads from its own store (the new build's) and plays.
   async offline(browser, server) {
