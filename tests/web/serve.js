@@ -23,10 +23,13 @@ async function serve(directory) {
     if (file.endsWith("/")) file += "index.html";
     fs.stat(file, (error, status) => {
       if (error || !status.isFile()) { response.writeHead(404); response.end(); return; }
-      // As any static server: a copy the browser holds is confirmed by its date, not sent again.
+      // As any static server: a copy the browser holds is confirmed by its tag (the file's time
+      // and size) or its date, not sent again.
       const modified = new Date(Math.floor(status.mtimeMs / 1000) * 1000);
+      const tag = `"${Math.floor(status.mtimeMs * 1000).toString(16)}-${status.size.toString(16)}"`;
+      const match = request.headers["if-none-match"];
       const since = Date.parse(request.headers["if-modified-since"] || "");
-      if (since >= modified.getTime()) {
+      if (match ? match === tag : since >= modified.getTime()) {
         served.push({ path: url.pathname, file, status: 304 });
         response.writeHead(304);
         response.end();
@@ -34,7 +37,8 @@ async function serve(directory) {
       }
       served.push({ path: url.pathname, file, status: 200 });
       response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                                "Cache-Control": "no-cache", "Last-Modified": modified.toUTCString() });
+                                "Cache-Control": "no-cache", "Last-Modified": modified.toUTCString(),
+                                "ETag": tag });
       fs.createReadStream(file).pipe(response);
     });
   });
