@@ -33,6 +33,10 @@
 #if !KORVAN_DESKTOP
 #include <SDL/SDL_mixer.h>
 #endif
+// The browser's SDL starts no event thread.
+#ifndef SDL_INIT_EVENTTHREAD
+#define SDL_INIT_EVENTTHREAD 0
+#endif
 
 // A descriptor 0, 1 or 2 left closed by whoever started the game would be taken by the next
 // file the game or a library opens, such as the X connection, and the log would be written
@@ -55,6 +59,7 @@ void open_log()
     open_standard_descriptors();
     setvbuf(stdout, NULL, _IOLBF, BUFSIZ);
     signal(SIGPIPE, SIG_IGN);
+    open_platform();
 }
 
 // 1 when the directory can be entered; otherwise 0, with the reason in errno.
@@ -123,7 +128,8 @@ void start_up(int argument_count)
     read_kept_game();
     if (desktop_build) {
         read_preferences();
-        if (starting_level > 0)
+        // The page neither slides nor sounds: its menu keeps the rows that do something there.
+        if (starting_level > 0 && !KORVAN_WEB)
             offer_preferences();
         set_wait_task(settle_sound);
     }
@@ -282,4 +288,14 @@ void play_turn()
         play_command(2);
     }
     show_game_state();
+    // A tab is closed, never left: in the browser the game is kept after every turn, each time
+    // the board or the side to move has changed, not at each step of the cursor.
+    if (KORVAN_WEB) {
+        static char kept[GAME_TEXT_SIZE];
+        char now[GAME_TEXT_SIZE];
+        size_t length = game_text(now);
+        now[length] = '\0';
+        if (strcmp(now, kept) != 0 && keep_for_next_start())
+            strcpy(kept, now);
+    }
 }

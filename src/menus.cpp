@@ -18,7 +18,7 @@ int menu_position;
 
 int keeps_games()
 {
-    return KORVAN_DESKTOP && desktop_build && computer_level > 0;
+    return (KORVAN_DESKTOP || KORVAN_WEB) && desktop_build && computer_level > 0;
 }
 
 void forget_menus()

@@ -16,6 +16,12 @@
 #include "game_in_play.h"
 #include "window.h"
 
+// The browser's SDL_ttf has only the text calls, which take UTF-8 all the same.
+#if KORVAN_WEB
+#define TTF_RenderUTF8_Blended TTF_RenderText_Blended
+#define TTF_RenderUTF8_Shaded TTF_RenderText_Shaded
+#endif
+
 char status_line[128];
 
 void forget_status_line()
@@ -58,9 +64,14 @@ static void note_change(SDL_Surface* target, int x, int y, int w, int h)
 
 int blit(SDL_Surface* picture, SDL_Surface* target, int x, int y)
 {
+    // The size, which SDL itself ignores here, for the browser's SDL: without it a blit under a
+    // clip rectangle draws nothing.
     SDL_Rect position = {Sint16(x), Sint16(y), 0, 0};
-    if (picture)
+    if (picture) {
+        position.w = Uint16(picture->w);
+        position.h = Uint16(picture->h);
         note_change(target, x, y, picture->w, picture->h);
+    }
     int result = SDL_BlitSurface(picture, NULL, target, &position);
     crisp_blit(picture, NULL, target, x, y);
     return result;

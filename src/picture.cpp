@@ -215,6 +215,11 @@ SDL_Surface* load_picture(const char* name)
 {
     if (is_oversized(name) || !is_regular_file(name))
         return NULL;
+#if KORVAN_WEB
+    // The browser's SDL reads a picture by its name alone, as the browser decoded it when the
+    // page loaded: its files are no streams to look into, and the pictures are the build's own.
+    return IMG_Load(name);
+#endif
     SDL_RWops* file = SDL_RWFromFile(name, "rb");
     if (!file)
         return NULL;

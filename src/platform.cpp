@@ -17,7 +17,12 @@
 #include <sys/select.h>
 #endif
 
-int desktop_build = KORVAN_DESKTOP;
+#if KORVAN_WEB
+#include <emscripten.h>
+#include <sys/stat.h>
+#endif
+
+int desktop_build = KORVAN_DESKTOP || KORVAN_WEB;
 
 const char* const launcher_directory = "/usr/gp2x";
 const char* const launcher_path = "/usr/gp2x/gp2xmenu";
@@ -112,7 +117,7 @@ int pressed_button(const SDL_Event* event, Press* press)
     if (event->type == SDL_JOYBUTTONDOWN)
         press->button = event->jbutton.button;
     else if (desktop_build && event->type == SDL_KEYDOWN)
-        press->button = key_button(event->key.keysym.sym, event->key.keysym.mod);
+        press->button = key_button(event->key.keysym.sym, SDLMod(event->key.keysym.mod));
     else if (desktop_build)
         press->button = mouse_button(event, press);
     return press->button >= 0;
@@ -414,8 +419,18 @@ unsigned long events_taken()
     return taken;
 }
 
+#if KORVAN_WEB
+// The browser's SDL can only take events off its queue, not look at them.
+EM_JS(int, browser_events_waiting, (), {
+    return SDL.events.length;
+})
+#endif
+
 int events_waiting()
 {
+#if KORVAN_WEB
+    return browser_events_waiting();
+#endif
     // SDL 1.2 keeps at most 128 events in its own queue.
     SDL_Event queued[128];
     SDL_PumpEvents();
@@ -486,6 +501,50 @@ static long task_wait()
 }
 #endif
 
+#if KORVAN_WEB
+// The browser's SDL has no wait of its own. The game sleeps (ASYNCIFY) until the page sees an
+// input event or a change of its size, which calls Module.wakeGame, or until the time is up.
+EM_ASYNC_JS(void, sleep_for_input, (int milliseconds), {
+    await new Promise(function(wake) {
+        var timer = setTimeout(wake, milliseconds);
+        Module["wakeGame"] = function() {
+            clearTimeout(timer);
+            Module["wakeGame"] = null;
+            wake();
+        };
+    });
+})
+
+// Written through to the browser's storage (IndexedDB) at once: the page may be closed any time.
+// A refusal is the page's to say on screen; the game plays on.
+EM_JS(void, sync_storage, (), {
+    if (Module["storeFiles"])
+        Module["storeFiles"]();
+})
+
+EM_ASYNC_JS(void, reload_page, (), {
+    await new Promise(function() {
+        Module["reloadPage"]();
+    });
+})
+#endif
+
+void files_changed()
+{
+#if KORVAN_WEB
+    sync_storage();
+#endif
+}
+
+void open_platform()
+{
+#if KORVAN_WEB
+    // The browser's C library starts with a umask of 0777, which would save every file with no
+    // permission to read it back.
+    umask(022);
+#endif
+}
+
 int wait_for_event(SDL_Event* event)
 {
 #if KORVAN_DESKTOP
@@ -550,9 +609,15 @@ int wait_for_event(SDL_Event* event)
         SDL_Delay(task < 10 ? Uint32(task) : 10);
     }
 #endif
+#if KORVAN_WEB
+    while (!poll_event(event))
+        sleep_for_input(500);
+    return 1;
+#else
     int got = SDL_WaitEvent(event);
     taken += got;
     return got;
+#endif
 }
 
 static void (*chosen_way_out)();
@@ -571,6 +636,13 @@ void go_out()
 
 void nexit()
 {
+#if KORVAN_WEB
+    // A page cannot quit: once what it has written is in the browser's storage, it is loaded
+    // again, at its title, where START brings back the game kept.
+    fflush(stdout);
+    for (;;)
+        reload_page();
+#endif
     SDL_Quit();
     // No launcher's directory, as on a desktop: the exec below fails too, and the process ends.
     int failed = chdir(launcher_directory);

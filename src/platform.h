@@ -103,6 +103,14 @@ void set_wait_task(long (*task)());
 // game does no work at all.
 int wait_for_event(SDL_Event* event);
 
+// The files beside the save have changed (written, removed or set aside): in the browser they are
+// written through to its storage at once; elsewhere the file system has them already.
+void files_changed();
+
+// As the process starts, before any file is written: in the browser, the umask a C library
+// starts with on Linux. Elsewhere nothing.
+void open_platform();
+
 // Desktop builds, before SDL starts: without a display to open its window on, the game would
 // fall to a text video driver nobody asked for and take over the terminal. It says so on standard
 // error, with how to run it anyway, and ends with status 1. A video driver the user names in
@@ -140,4 +148,5 @@ void go_out() __attribute__((noreturn));
 
 // Leaves the game for the console's launcher: the libraries shut down, the log written out, the
 // launcher started in place of the process; where there is none, the process ends with status 0.
+// In the browser the page is loaded again, at its title.
 void nexit() __attribute__((noreturn));

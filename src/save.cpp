@@ -18,6 +18,7 @@
 
 #include "game.h"
 #include "layout.h"
+#include "platform.h"
 
 // The few calls that reach a name within a directory held open. Where the C library has the *at
 // calls and O_PATH, each is one call on the held directory, and a link is read from a descriptor
@@ -279,7 +280,13 @@ void locate_save_file()
 {
     remember_start_directory();
     free(save_path);
+#if KORVAN_WEB
+    // In the browser the games live in its storage, mounted here by the page, apart from the
+    // pictures.
+    save_path = joined("/keep", "/korvan.sav");
+#else
     save_path = start_path ? joined(start_path, "/korvan.sav") : NULL;
+#endif
 }
 
 // The lowest and highest of each of the game's values that the file can carry: the counters go
@@ -677,6 +684,8 @@ static int act_on_file(const char* path, File_action act, const void* detail,
     struct stat status;
     int directory = path ? open_save_directory(path, &name, &status, follow_last) : -1;
     int done = directory >= 0 && act(directory, name, &status, detail);
+    if (done)
+        files_changed();
     if (directory >= 0)
         close(directory);
     free(name);
