@@ -1,4 +1,7 @@
 // pdn_file.cpp: the PDN file written and read beside the save, by the save's own safe writing.
+// The directory is listed with 64-bit offsets and inode numbers even on a 32-bit machine, as the
+// save's is: without them readdir fails on file systems that hand out larger ones.
+#define _FILE_OFFSET_BITS 64
 #include "pdn_file.h"
 
 #include <cstdio>
