@@ -230,11 +230,14 @@ void forget_everything()
 }
 
 // The small layout's screen of the list of moves, until M or a click closes it (Esc or the right
-// button too); then the board again. The large layout shows it beside the board.
+// button too); then the board again. The large layout shows it beside the board, where M shows
+// the key to the controls instead, and back.
 static void move_list_screen()
 {
-    if (screen_width >= 800)
+    if (screen_width >= 800) {
+        show_keys_or_list();
         return;
+    }
     show_move_list_screen();
     for (;;) {
         int button = input_button();
