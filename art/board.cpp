@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Pieces
@@ -262,11 +265,62 @@ static void key_to_sides(cairo_t* cr, const Layout& L)
     }
 }
 
+// Rows of a key in gold and what it does in cream, on one line each: the keys end at one place
+// and the words begin after it, in one size at which the widest of both fits the room. Returns
+// the top of the line below the last.
+static int key_rows(cairo_t* cr, const std::vector<std::pair<std::string, std::string>>& rows,
+                    int x, int y, int room, int step)
+{
+    int size = 14;
+    for (;; size--) {
+        int keys = 0, words = 0;
+        for (const auto& row : rows) {
+            keys = std::max(keys, text_width(font(size, true), row.first.c_str()));
+            words = std::max(words, text_width(font(size), row.second.c_str()));
+        }
+        if (keys + 8 + words <= room || size <= 9) {
+            int split = x + keys;
+            for (const auto& row : rows) {
+                Font key = font(size, true);
+                text(cr, key, row.first.c_str(), split - text_width(key, row.first.c_str()), y,
+                     gold_light);
+                text(cr, font(size), row.second.c_str(), split + 8, y, cream);
+                y += step;
+            }
+            return y;
+        }
+    }
+}
+
+// A desktop's key column: its keys alone, one line each, so that a computer game's own keys
+// (take-back and hint, the sides, the board's turn, PDN and the steps through the moves) stand
+// beside the rest under their own heading, all within the place the list of moves covers.
+static void desktop_legend(cairo_t* cr, const Layout& L, double rx, int room)
+{
+    std::vector<std::pair<std::string, std::string>> game, computer;
+    for (int i = 0; i < CONTROL_COUNT; i++)
+        (i == CONTROL_L || i == CONTROL_R ? computer : game)
+            .push_back(std::make_pair(controls[i].key, controls[i].action));
+#define COMPUTER_KEY_ROW(key, action) computer.push_back(std::make_pair(key, action));
+    COMPUTER_KEYS(COMPUTER_KEY_ROW)
+#undef COMPUTER_KEY_ROW
+    int y = L.field_start_y + 8;
+    text(cr, font(20, true), "Controls", int(rx), y, gold);
+    y = key_rows(cr, game, int(rx), y + 34, room, 24);
+    text(cr, fitted(15, true, "Against the computer", room), "Against the computer", int(rx),
+         y + 6, gold);
+    key_rows(cr, computer, int(rx), y + 32, room, 24);
+}
+
 // Right of the board, where the large layout has room: the controls.
 static void legend(cairo_t* cr, const Layout& L)
 {
     double rx = L.field_start_x + 8 * L.place_size + L.place_size * 0.3 + 14 * L.s * 0.4;
     int room = int(L.screen_width - rx - 6);
+    if (desktop_keys) {
+        desktop_legend(cr, L, rx, room);
+        return;
+    }
     // The keys in one size, the largest at which the widest fits.
     Font head = font(18, true), body = font(15);
     for (const Control& c : controls)
@@ -279,12 +333,9 @@ static void legend(cairo_t* cr, const Layout& L)
         text(cr, body, c.action, int(rx + 8), y + 22, cream);
         y += 54;
     }
-    // Take-back and hint are a computer game's. A desktop's names for them are too long to
-    // repeat here at a size that reads.
-    std::string both = desktop_keys ? std::string("The last two")
-                                    : std::string(controls[CONTROL_L].button) + ", " +
-                                          controls[CONTROL_R].button;
-    std::string note = both + ": against the computer";
+    // Take-back and hint are a computer game's.
+    std::string note = std::string(controls[CONTROL_L].button) + ", " +
+                       controls[CONTROL_R].button + ": against the computer";
     text(cr, fitted(13, false, note.c_str(), room), note.c_str(), int(rx), y - 10,
          fade(cream, 0.8));
 }

@@ -29,6 +29,18 @@
     GROUP(CONTROL_L, "L", "Backspace", "take back")                                                \
     GROUP(CONTROL_R, "R", "H", "a hint")
 
+// The keys a desktop's computer game adds, which no button gives, as its legend names them: the
+// key and what it does.
+#define COMPUTER_KEYS(KEY)                                                                         \
+    KEY("X", "change sides")                                                                       \
+    KEY("F", "turn the board")                                                                     \
+    KEY("Ctrl+S", "save as PDN")                                                                   \
+    KEY("Ctrl+O", "open PDN")                                                                      \
+    KEY("Page Up", "a turn back")                                                                  \
+    KEY("Page Down", "a turn on")                                                                  \
+    KEY("Home, End", "start, end")                                                                 \
+    KEY("M", "moves or keys")
+
 #define CONTROL_GROUP_NAME(name, button, key, action) name,
 enum { CONTROL_GROUPS(CONTROL_GROUP_NAME) CONTROL_COUNT };
 #undef CONTROL_GROUP_NAME

@@ -520,6 +520,8 @@ static void take_back_command(Turn_report* report)
         say(report, "Nothing to take back!");
         return;
     }
+    // The log says no more of it: the moves taken off leave the record, and the next move's line
+    // is numbered from the turn the game went back to.
     log_line(report, "Game: Take back\n");
     choose_nothing();
     Mark_changes gone;

@@ -111,12 +111,12 @@ void start_up(int argument_count)
     set_computer_level(starting_level);
     set_chosen_side(starting_side);
     set_board_turned(starting_turned);
-    // A desktop computer game's log shows each move and the result in the notation when asked:
-    // the log's lines stay as they were without the switch.
-    const char* moves_logged = getenv("KORVAN_LOG_MOVES");
     // The console shows no record: it keeps none, and its take-back costs what it did.
     record_moves(desktop_build);
-    log_moves(desktop_build && moves_logged && strcmp(moves_logged, "1") == 0);
+    // A desktop computer game's log shows each move and the result in the notation, as the
+    // record keeps them. The browser's log is its console, which no player reads: it stays as
+    // it was.
+    log_moves(desktop_build && !KORVAN_WEB);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
         start_in_large_layout();
@@ -230,11 +230,14 @@ void forget_everything()
 }
 
 // The small layout's screen of the list of moves, until M or a click closes it (Esc or the right
-// button too); then the board again. The large layout shows it beside the board.
+// button too); then the board again. The large layout shows it beside the board, where M shows
+// the key to the controls instead, and back.
 static void move_list_screen()
 {
-    if (screen_width >= 800)
+    if (screen_width >= 800) {
+        show_keys_or_list();
         return;
+    }
     show_move_list_screen();
     for (;;) {
         int button = input_button();

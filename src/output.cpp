@@ -328,13 +328,24 @@ char move_list_shown[1024];
 static int list_first, list_lines, list_skip, list_top;
 // The record's changes when the list was last drawn; -1 to draw it at the next chance.
 static int list_drawn_at = -1;
+// The record's changes when M asked for the key to the controls; -1 while the list stands. The
+// next move, step or take-back brings the list back, as the player then looks at the moves.
+static int keys_asked_at = -1;
 
 // The list beside the board: a desktop computer game in the large layout, once it has a move or
-// a result. Before that the key to the controls stands there.
+// a result. Before that the key to the controls stands there, and while M asks for it.
 static int list_beside_board()
 {
     return desktop_build && computer_level > 0 && screen_width >= 800 &&
-           (game_record.count > 0 || game_record.result != RESULT_NONE);
+           (game_record.count > 0 || game_record.result != RESULT_NONE) &&
+           keys_asked_at != record_changes;
+}
+
+void show_keys_or_list()
+{
+    keys_asked_at = keys_asked_at == record_changes ? -1 : record_changes;
+    list_drawn_at = -1;
+    show_move_list();
 }
 
 // Draws the list into the target's area (x, y, w, h): a dark green panel with a gold edge, as the

@@ -74,6 +74,9 @@ extern char game_state[64];
 // In the small layout the list is a screen of its own: show_move_list_screen draws it whole.
 void show_move_list();
 void show_move_list_screen();
+// M in the large layout: the key to the controls in the list's place, until M again or the next
+// change of the record; or the list back.
+void show_keys_or_list();
 // The lines the list shows now, apart by line feeds; empty while none is shown.
 extern char move_list_shown[1024];
 // The line of the list beside the board at a pixel of the picture, counted from the list's first

@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <SDL/SDL_mixer.h>
+#include <regex>
 #include <vector>
 
 #include "game_in_play.h"
@@ -133,4 +134,23 @@ TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
     on_flip = nullptr;
     EXPECT_EQ((std::vector<std::string>{"arrow elsewhere", "arrow on Back"}), passes);
     EXPECT_EQ("<missing>", file_bytes(start_directory + "/" + preferences_name));
+}
+
+// The console's game against the computer logs the computer's move as it always has, and no move
+// in the notation: the console keeps no record of a game.
+TEST_F(ConsoleStartUpTest, AComputerGamesLogNamesNoMoveInTheNotation)
+{
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    screen_width = 0;
+    const char* saved = getenv("KORVAN_COMPUTER");
+    std::string saved_value = saved ? saved : "";
+    setenv("KORVAN_COMPUTER", "2", 1);
+    log_of([] { start_up(1); });
+    if (saved)
+        setenv("KORVAN_COMPUTER", saved_value.c_str(), 1);
+    else
+        unsetenv("KORVAN_COMPUTER");
+    std::string log = opening_log();
+    EXPECT_TRUE(std::regex_match(log, std::regex("Computer: \\[[1-8],[1-8]\\] to \\[[1-8],[1-8]\\]\n")))
+        << log;
 }

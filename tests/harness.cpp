@@ -18,6 +18,7 @@
 
 #include "computer.h"
 #include "game.h"
+#include "game_in_play.h"
 #include "korvan.h"
 #include "layout.h"
 #include "output.h"
@@ -345,6 +346,34 @@ std::string log_of(const std::function<void()>& statement)
     statement();
     fflush(stdout);
     return testing::internal::GetCapturedStdout();
+}
+
+std::string opening_log()
+{
+    start_new_game();
+    std::string log;
+    auto keep = [&log](const Turn_report& report) {
+        for (int s = 0; s < report.count; s++)
+            if (report.steps[s].kind == STEP_LOG)
+                log += report.steps[s].line;
+    };
+    const char letters[] = "scsmn";
+    const int squares[][2] = {{2, 3}, {0, 0}, {3, 4}, {0, 0}, {0, 0}};
+    for (int i = 0; letters[i]; i++) {
+        ready_for_command(1);
+        Command command = command_of(letters[i]);
+        command.square_x = squares[i][0];
+        command.square_y = squares[i][1];
+        Turn_report report;
+        take_command(1, command, &report);
+        keep(report);
+    }
+    Turn_report report;
+    start_computer_turn(&report);
+    keep(report);
+    play_computer_turn(&report);
+    keep(report);
+    return log;
 }
 
 void name_save_file(const std::string& path)

@@ -85,6 +85,10 @@ void refuse_exit(bool on);
 // What the statement printed on standard output.
 std::string log_of(const std::function<void()>& statement);
 
+// A new game's opening taken by the controller, as the keys give it: white's step (2,3) to
+// (3,4), its turn ended, and the computer's reply; the lines its reports log.
+std::string opening_log();
+
 // Points the game's save file at another path.
 void name_save_file(const std::string& path);
 

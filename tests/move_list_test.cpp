@@ -181,6 +181,38 @@ TEST_F(MoveListTest, TheListBesideTheBoardShowsEachTurnANewestAndGoesWithATakeBa
     EXPECT_GT(text_pixels(0), 20);
 }
 
+// In the large layout M shows the key to the controls where the list stands, and M again the
+// list; the next move brings the list back by itself, with every turn.
+TEST_F(MoveListTest, MInTheLargeLayoutShowsTheKeysInTheListsPlaceUntilMAgainOrTheNextMove)
+{
+    auto key_m = [] {
+        press_key(SDLK_m);
+        play_command(1);
+    };
+    auto keys_shown = [this] {
+        return move_list_shown[0] == '\0' &&
+               shows(list_x + list_w / 2, list_y + list_h / 2, "background.png") &&
+               shows(list_x + 1, list_y + 1, "background.png");
+    };
+    turn(6, 3, 5, 4);
+    const std::string first = "1. 11-15 " + move(1) + "\n";
+    ASSERT_EQ(first, std::string(move_list_shown));
+    key_m();
+    EXPECT_TRUE(keys_shown()) << picture_at(list_x + list_w / 2, list_y + list_h / 2);
+    EXPECT_EQ(2, game_record.count) << "the record is untouched";
+    key_m();
+    EXPECT_EQ(first, std::string(move_list_shown));
+    EXPECT_GT(text_pixels(0), 20) << "the list is drawn again";
+    key_m();
+    EXPECT_TRUE(keys_shown());
+    // The board drawn whole keeps the keys.
+    draw_field();
+    EXPECT_TRUE(keys_shown());
+    turn(2, 3, 1, 4);
+    EXPECT_EQ(first + "2. 9-13 " + move(3) + "\n", std::string(move_list_shown));
+    EXPECT_GT(text_pixels(1), 20);
+}
+
 TEST_F(MoveListTest, ALongGameKeepsItsNewestTurnInSightAndTheResultClosesIt)
 {
     // A PDN game of many turns of kings walking, opened: the newest lines fit, the oldest go.

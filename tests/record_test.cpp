@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board_text.h"
 #include "game.h"
 #include "game_in_play.h"
 #include "notation.h"
@@ -212,6 +213,135 @@ TEST(Record, SteppingShowsEachOfWhitesPointsAndAMoveThereReplacesTheMovesAfter)
     EXPECT_EQ(4, game_record.count);
     EXPECT_TRUE(board_after(4));
     EXPECT_EQ(0, memcmp(played.moves, game_record.moves, 2 * sizeof played.moves[0]));
+}
+
+// The player's move (either side's) by the pointer, the turn ended by it; its log lines.
+std::string players_move(int from_x, int from_y, int to_x, int to_y)
+{
+    std::string log;
+    int side = players_side();
+    for (int i = 0; i < 2; i++) {
+        ready_for_command(side);
+        Command command = command_of('p');
+        command.square_x = i ? to_x : from_x;
+        command.square_y = i ? to_y : from_y;
+        Turn_report report;
+        take_command(side, command, &report);
+        for (int s = 0; s < report.count; s++)
+            if (report.steps[s].kind == STEP_LOG)
+                log += report.steps[s].line;
+    }
+    return log;
+}
+
+// The log names every move in the notation as it is made, the player's and the computer's, for
+// either side the player plays: captures, a crowning, a king's long move, and the result of a
+// win for each side. Each computer's move here is its only one, or its only winning one.
+TEST(Record, TheLogNamesEveryMoveInTheNotationAndTheResult)
+{
+    struct Turn {
+        int from_x, from_y, to_x, to_y; // the player's move; 0 for the computer's
+        const char* log;
+    };
+    struct Case {
+        const char* name;
+        int side; // the player's
+        Position units;
+        std::vector<Turn> turns;
+        int result;
+    } cases[] = {
+        {"white takes black's last man and is crowned",
+         1,
+         {{3, 6, WHITE_MAN}, {4, 7, BLACK_MAN}},
+         {{3, 6, 5, 8, "Game: White [3,6] beats Black [4,7]!\nGame: 1. 22x31\n"},
+          {0, 0, 0, 0, "Game: Result 1-0\n"}},
+         RESULT_WHITE},
+        {"the computer, black, takes white's last man",
+         1,
+         {{3, 4, WHITE_MAN}, {5, 6, BLACK_MAN}},
+         {{3, 4, 4, 5, "Game: 1. 14-18\n"},
+          {0, 0, 0, 0,
+           "Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\nGame: 1... 23x14\n"
+           "Game: Result 0-1\n"}},
+         RESULT_BLACK},
+        {"playing black: the computer opens, black's king flies and takes from afar",
+         2,
+         {{1, 2, WHITE_MAN}, {1, 4, BLACK_MAN}, {8, 7, BLACK_KING}},
+         {{0, 0, 0, 0, "Computer: [1,2] to [2,3]\nGame: 1. 5-9\n"},
+          {8, 7, 4, 3, "Game: 1... 28-10\n"},
+          {0, 0, 0, 0, "Computer: [2,3] to [3,4]\nGame: 2. 9-14\n"},
+          {4, 3, 1, 6, "Game: Black [4,3] beats White [3,4]!\nGame: 2... 10x21\n"},
+          {0, 0, 0, 0, "Game: Result 0-1\n"}},
+         RESULT_BLACK},
+        {"playing black: the computer, white, takes black's last man and is crowned",
+         2,
+         {{5, 6, WHITE_MAN}, {6, 7, BLACK_MAN}},
+         {{0, 0, 0, 0,
+           "Computer: [5,6] to [7,8]\nGame: White [5,6] beats Black [6,7]!\nGame: 1. 23x32\n"
+           "Game: Result 1-0\n"}},
+         RESULT_WHITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_game();
+        forget_game_in_play();
+        set_board(text_of(c.units));
+        player = 1;
+        set_mode(1);
+        set_computer_level(1);
+        set_chosen_side(c.side);
+        game_started();
+        log_moves(1);
+        for (const Turn& turn : c.turns)
+            EXPECT_EQ(turn.log, turn.from_x ? players_move(turn.from_x, turn.from_y, turn.to_x,
+                                                           turn.to_y)
+                                            : computer_moves());
+        EXPECT_EQ(c.result, game_record.result);
+        log_moves(0);
+    }
+    set_chosen_side(1);
+}
+
+// A take-back writes "Game: Take back" and nothing more: the moves it takes off leave the record,
+// and the next move's line is numbered from where the game went back to, which tells the log's
+// reader what was taken back. A won game taken back loses its result with its last moves.
+TEST(Record, AfterATakeBackTheLogNumbersTheMovesFromWhereTheGameWentBack)
+{
+    forget_game();
+    forget_game_in_play();
+    set_board(text_of({{3, 4, WHITE_MAN}, {5, 6, BLACK_MAN}, {8, 1, BLACK_KING}}));
+    player = 1;
+    set_mode(1);
+    set_computer_level(1);
+    game_started();
+    log_moves(1);
+    auto take_back = [] {
+        ready_for_command(1);
+        Turn_report report;
+        take_command(1, command_of('t'), &report);
+        std::string log;
+        for (int s = 0; s < report.count; s++)
+            if (report.steps[s].kind == STEP_LOG)
+                log += report.steps[s].line;
+        return log;
+    };
+    // Within white's turn: its move alone goes, and the move made instead is white's first.
+    EXPECT_EQ("Game: 1. 14-17\n", white_moves(3, 4, 2, 5, false));
+    EXPECT_EQ("Game: Take back\n", take_back());
+    EXPECT_EQ(0, game_record.count);
+    EXPECT_EQ("Game: 1. 14-18\n", players_move(3, 4, 4, 5));
+    std::string reply = computer_moves();
+    EXPECT_EQ("Computer: [5,6] to [3,4]\nGame: Black [5,6] beats White [4,5]!\nGame: 1... 23x14\n"
+              "Game: Result 0-1\n",
+              reply);
+    ASSERT_EQ(RESULT_BLACK, game_record.result);
+    // The won game taken back: both moves and the result go; the list has no line left.
+    EXPECT_EQ("Game: Take back\n", take_back());
+    EXPECT_EQ(0, game_record.count);
+    EXPECT_EQ(RESULT_NONE, game_record.result);
+    EXPECT_EQ(0, record_list_lines(&game_record));
+    EXPECT_EQ("Game: 1. 14-17\n", players_move(3, 4, 2, 5));
+    log_moves(0);
 }
 
 TEST(Record, TheSwitchOffGameAndTheConsoleRecordNothing)

@@ -2,6 +2,7 @@
 // alone, with no timer, no event thread and no audio device, since it plays no sound.
 #include "harness.h"
 
+#include <regex>
 #include <vector>
 
 #include "korvan.h"
@@ -54,4 +55,31 @@ TEST_F(StartUpTest, TheDesktopAsksForSoftwareDrawingUnlessThePlayerChoseOtherwis
     }
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
+// The desktop's game against the computer logs every move of both sides in the notation as it is
+// made, beside the computer's own line; without the computer, nothing of either.
+TEST_F(StartUpTest, AComputerGamesLogNamesEveryMoveInTheNotation)
+{
+    const char* saved = getenv("KORVAN_COMPUTER");
+    std::string saved_value = saved ? saved : "";
+    for (const char* level : {"2", "0"}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(0, chdir(start_directory.c_str()));
+        screen_width = 0;
+        setenv("KORVAN_COMPUTER", level, 1);
+        log_of([] { start_up(1); });
+        std::string log = opening_log();
+        if (level[0] == '0')
+            EXPECT_EQ("", log);
+        else
+            EXPECT_TRUE(std::regex_match(
+                log, std::regex("Game: 1\\. 9-14\nComputer: \\[[1-8],[1-8]\\] to \\[[1-8],[1-8]\\]\n"
+                                "Game: 1\\.\\.\\. [0-9]+-[0-9]+\n")))
+                << log;
+    }
+    if (saved)
+        setenv("KORVAN_COMPUTER", saved_value.c_str(), 1);
+    else
+        unsetenv("KORVAN_COMPUTER");
 }

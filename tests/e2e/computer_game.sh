@@ -19,7 +19,9 @@ game_dir="$work/game"
 expected_save=$'01010101\n10101010\n00010101\n00100000\n00000300\n30303000\n03030303\n30303030\n1886500'
 expected_log='Start Korvan 1.0.0...
 Menu: Return to Game
+Game: 1. 9-14
 Computer: [7,6] to [6,5]
+Game: 1... 24-19
 Menu: Save Game: OK!
 Menu: Exit Game'
 

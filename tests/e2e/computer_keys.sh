@@ -63,9 +63,12 @@ hint='Hint: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]'
 pattern="^Start Korvan 1\.0\.0\.\.\.
 Menu: Return to Game
 ($hint)
+Game: 1\. [0-9]+-[0-9]+
 Game: Take back
 ($hint)
+Game: 1\. [0-9]+-[0-9]+
 Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]
+Game: 1\.\.\. [0-9]+-[0-9]+
 Game: Take back
 Menu: Save Game: OK!
 Menu: Config
@@ -73,10 +76,24 @@ Conf: Switch Mode to Singleplayer 3
 Conf: Exit
 Menu: Return to Game
 ($hint)
+Game: 1\. [0-9]+-[0-9]+
 Menu: Exit Game$"
 [[ $log =~ $pattern ]] || fail "the log is not as expected"
 # The same position at the same level gives the same hint each time (the third is at level 3).
 [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "the same position gave different hints"
+# Each move's line in the notation names the squares of the hint or computer's move before it,
+# numbered 1 to 32 row by row from the top: after a take-back the game's moves are numbered
+# again from the turn it went back to.
+previous=
+while IFS= read -r line; do
+    if [[ $previous =~ ^(Hint|Computer):\ \[([1-8]),([1-8])\]\ to\ \[([1-8]),([1-8])\]$ ]]; then
+        from=$((4 * (BASH_REMATCH[3] - 1) + (BASH_REMATCH[2] - 1) / 2 + 1))
+        to=$((4 * (BASH_REMATCH[5] - 1) + (BASH_REMATCH[4] - 1) / 2 + 1))
+        [[ $line =~ ^Game:\ 1\.(\.\.)?\ $from-$to$ ]] ||
+            fail "\"$line\" does not name the move of \"$previous\""
+    fi
+    previous=$line
+done <<<"$log"
 ! grep -q KORVAN_COMPUTER "$game_dir/korvan.err" || fail "the switch was refused"
 [ -s "$game_dir/korvan.resume" ] || fail "the changed game was not kept"
 echo "A game against the computer played with hints, take-backs, a new level and kept at the exit."

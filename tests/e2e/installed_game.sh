@@ -116,12 +116,17 @@ press Return
 white_steps
 press n              # the computer, switched on by the launcher, answers
 save_and_exit
-computer_line=$(sed -n 3p "$work/$step.log")
+computer_line=$(sed -n 4p "$work/$step.log")
 [[ $computer_line =~ ^Computer:\ \[([1-8]),([1-8])\]\ to\ \[([1-8]),([1-8])\]$ ]] ||
     fail "the computer did not answer in the log"
+# Both moves again in the notation: the squares numbered 1 to 32 row by row from the top.
+computer_from=$((4 * (BASH_REMATCH[2] - 1) + (BASH_REMATCH[1] - 1) / 2 + 1))
+computer_to=$((4 * (BASH_REMATCH[4] - 1) + (BASH_REMATCH[3] - 1) / 2 + 1))
 expected_log="Start Korvan 1.0.0...
 Menu: Return to Game
+Game: 1. 9-14
 $computer_line
+Game: 1... $computer_from-$computer_to
 Menu: Save Game: OK!
 Menu: Exit Game"
 [ "$(cat "$work/$step.log"; echo .)" = "$expected_log"$'\n.' ] || fail "the log is not as expected"
@@ -189,7 +194,14 @@ press Up             # (4,5)
 press Return
 press n
 save_and_exit
-# The log of the game without the computer: no computer's move.
+# The log of the game without the computer: no computer's move. The level is on, so the
+# record keeps both moves, and the log shows them.
+expected_log='Start Korvan 1.0.0...
+Menu: Return to Game
+Game: 1. 9-14
+Game: 1... 22-18
+Menu: Save Game: OK!
+Menu: Exit Game'
 [ "$(cat "$work/$step.log"; echo .)" = "$expected_log"$'\n.' ] || fail "the log is not as expected"
 expected_save=$'01010101\n10101010\n00010101\n00100000\n00030000\n30003030\n03030303\n30303030\n1884500'
 [ "$(cat "$work/data2/korvan/korvan.sav" 2>/dev/null; echo .)" = "$expected_save." ] ||

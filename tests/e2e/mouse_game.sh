@@ -127,7 +127,9 @@ play() {
     echo "white (2,3) -> (3,4) by two clicks, the computer answers"
     click_square 2 3
     click_square 3 4
+    expect "Game: 1. 9-14"
     expect "Computer: [7,6] to [6,5]"
+    expect "Game: 1... 24-19"
     shows_like 3 4 4 1 || fail "(3,4) does not show a white man"
     shows_like 2 3 1 4 || fail "(2,3) does not show an empty square"
 
@@ -140,7 +142,9 @@ play() {
     mouse mousemove --window "$window" $point
     square_middle 7 4
     mouse mousemove --window "$window" $point mouseup 1
+    expect "Game: 2. 11-16"
     expect "Computer: [8,7] to [7,6]"
+    expect "Game: 2... 28-24"
     shows_like 7 4 4 1 || fail "the dragged man is not on (7,4)"
     click_button 0
     expect "Game: Take back"

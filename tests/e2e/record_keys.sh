@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # record_keys.sh: a game against the computer in a real window on a virtual X screen, its moves
-# recorded: the log's lines in the notation (KORVAN_LOG_MOVES=1), Ctrl+S writing the PDN file the
-# command line names, Ctrl+O refusing a broken file in one line and opening a good one, Page Up
+# recorded: the log's lines in the notation, Ctrl+S writing the PDN file the command line names,
+# Ctrl+O refusing a broken file in one line and opening a good one, Page Up
 # and Page Down stepping through it, and the kept game carrying the record when the game is left.
 # Usage: record_keys.sh RUN_DIRECTORY   (the directory that holds korvan and img/)
 set -euo pipefail
@@ -26,7 +26,7 @@ expect_line() {
 }
 
 start_screen
-KORVAN_COMPUTER=1 KORVAN_LOG_MOVES=1 start_game_copy mine.pdn
+KORVAN_COMPUTER=1 start_game_copy mine.pdn
 
 echo "title, return to the game, white's step and the computer's reply in the notation"
 press Escape

@@ -78,8 +78,10 @@ for way in close exit sigint sigterm sighup sigquit xkill logout; do
     press Return
     expect "Menu: Return to Game"
     white_steps
+    expect "Game: 1. 9-14"
     press n
     expect "Computer: [7,6] to [6,5]"
+    expect "Game: 1... 24-19"
     case $way in
     close) "$close_window" "$window" || fail "close_window could not send its message" ;;
     exit)

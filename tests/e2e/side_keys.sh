@@ -32,6 +32,23 @@ expect_like() {
     [[ $line =~ $1 ]] || fail "log line $log_lines_read is \"$line\", expected one like $1"
 }
 
+# The number 1 to 32 of the square (column, row): row by row from the top, four to a row.
+square_number() {
+    echo $((4 * ($2 - 1) + ($1 - 1) / 2 + 1))
+}
+
+# The computer's move of the log's line just read is the next line, in the notation, after the
+# turn's number given: "Game: 1. 11-15".
+expect_computers_move() {
+    local line from to
+    line=$(sed -n "${log_lines_read}p" "$game_dir/korvan.log")
+    [[ $line =~ ^Computer:\ \[([1-8]),([1-8])\]\ to\ \[([1-8]),([1-8])\]$ ]] ||
+        fail "log line $log_lines_read is no computer's move"
+    from=$(square_number "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+    to=$(square_number "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}")
+    expect "Game: $1 $from-$to"
+}
+
 # Leaves by Exit Game from the game, the menu's selection on Return to Game.
 exit_game() {
     press Escape
@@ -50,6 +67,7 @@ press Escape
 press Return
 expect "Menu: Return to Game"
 expect_like '^Computer: \[[1-8],3\] to \[[1-8],4\]$'
+expect_computers_move 1.
 white_man=$(centre_of 2 1)
 black_man=$(centre_of 1 8)
 [ "$white_man" != "$black_man" ] || fail "white's and black's men look alike"
@@ -80,6 +98,7 @@ expect "Game: Black at the bottom"
 press x
 expect "Game: You play white"
 expect_like '^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$'
+expect_computers_move 1...
 exit_game
 ! grep -q '^side \|^turned ' "$game_dir/korvan.resume" || fail "white and unturned are kept as lines"
 [ ! -s "$game_dir/korvan.err" ] || fail "the game said something on standard error"

@@ -38,6 +38,7 @@ expect "Menu: Return to Game"
 
 echo "white (2,3) -> (3,4): the step's sound"
 white_steps
+expect "Game: 1. 9-14"
 wait_for 10 one_thread || fail "the audio device stayed open after the step's sound"
 # The step's samples, after the WAV's 44 bytes of header and without the silence they start
 # with, stand in what the device played.
@@ -68,6 +69,7 @@ press Return
 expect "Menu: Return to Game"
 press n              # the computer replies, silently
 expect "Computer: [7,6] to [6,5]"
+expect "Game: 1... 24-19"
 one_thread || fail "a silent move opened the audio device"
 [ ! -e "$disk" ] || fail "the device played with sound off"
 

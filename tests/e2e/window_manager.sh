@@ -106,7 +106,9 @@ if [ "$what" = focus ]; then
     # Had the first click been lost, the second would find no man on (3,4), and the computer would
     # have nothing to answer.
     wait_for 10 log_has 3 || fail "no move was made: the click that focused the window was lost"
+    expect "Game: 1. 9-14"
     expect "Computer: [7,6] to [6,5]"
+    expect "Game: 1... 24-19"
     # Minimized, the window is still there: the game waits, and plays on once brought back.
     timeout 10 xdotool windowminimize --sync "$window" || fail "xdotool could not minimize the window"
     nap 0.3
