@@ -485,6 +485,23 @@ static void end_of_turn(int side, const char* message, Turn_report* report)
     closing_of(report, &board);
 }
 
+// A board put back (taken back, or stepped to in the record) shown without its marks: only the
+// squares that show something else now are drawn again, no loading picture, and the cursor.
+static void show_board_put_back(const int before[9][9], int chosen_x, int chosen_y,
+                                Turn_report* report)
+{
+    Mark_changes gone;
+    clear_all_marks(&gone);
+    int marked[9][9] = {{0}};
+    for (int i = 0; i < gone.count; i++)
+        marked[gone.squares[i].x][gone.squares[i].y] = 1;
+    for (int x = 1; x <= 8; x++)
+        for (int y = 1; y <= 8; y++)
+            if (field[x][y] != before[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
+                place(report, x, y);
+    cursor_over(report, cursor_x, cursor_y);
+}
+
 static int step_target(char letter, int line);
 
 // The record's own take-back, in a computer game: 1 when it went back a turn.
@@ -524,17 +541,7 @@ static void take_back_command(Turn_report* report)
     // is numbered from the turn the game went back to.
     log_line(report, "Game: Take back\n");
     choose_nothing();
-    Mark_changes gone;
-    clear_all_marks(&gone);
-    int marked[9][9] = {{0}};
-    for (int i = 0; i < gone.count; i++)
-        marked[gone.squares[i].x][gone.squares[i].y] = 1;
-    // Only the squares that show something else now are drawn again: no loading picture.
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if (field[x][y] != board[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
-                place(report, x, y);
-    cursor_over(report, cursor_x, cursor_y);
+    show_board_put_back(board, chosen_x, chosen_y, report);
     new_game_offered = 0;
     if (winner) {
         winner = 0;
@@ -604,16 +611,7 @@ static void step_command(char letter, int line, Turn_report* report)
     dragging = 0;
     // Nothing to take back before the point; the game is worth keeping when left, as it stands.
     start_resumed_history(0);
-    Mark_changes gone;
-    clear_all_marks(&gone);
-    int marked[9][9] = {{0}};
-    for (int i = 0; i < gone.count; i++)
-        marked[gone.squares[i].x][gone.squares[i].y] = 1;
-    for (int x = 1; x <= 8; x++)
-        for (int y = 1; y <= 8; y++)
-            if (field[x][y] != before[x][y] || marked[x][y] || (x == chosen_x && y == chosen_y))
-                place(report, x, y);
-    cursor_over(report, cursor_x, cursor_y);
+    show_board_put_back(before, chosen_x, chosen_y, report);
     int was_won = winner;
     winner = target == game_record.count ? winner_at_end() : 0;
     new_game_offered = winner != 0;
