@@ -3,8 +3,10 @@
 // games foretells their results (a logistic fit, a group of weights at a time, in whole points);
 // weights are then set against each other in matches.
 //
-//   korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] [--quiet Q]
-//                                                          plays the games, keeps their positions
+//   korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] [--quiet Q] [--against D,D...]
+//                                                          plays the games, keeps their positions;
+//                                                          against the reference player at the
+//                                                          depths in turn when given
 //   korvan_tune --fit FILE [--passes N] [--bound B]        fits the weights, prints them
 //   korvan_tune --versus A B OPENINGS [--work W]           plays weights A against weights B
 //   korvan_tune --blend MATERIAL FITTED SHARE              prints MATERIAL's worth of a man and
@@ -50,6 +52,7 @@
 #include "positions.h"
 #include "evaluate.h"
 #include "units.h"
+#include "reference.h"
 #include "search.h"
 
 namespace {
@@ -74,7 +77,10 @@ std::string rows_of(const Engine_position& position)
     return rows;
 }
 
-int play(int games, const char* file, unsigned seed, long work, int ply_limit, int quiet_limit)
+// The games: the computer against itself, or, with depths, against the reference player at each
+// of them in turn, on either colour by turns.
+int play(int games, const char* file, unsigned seed, long work, int ply_limit, int quiet_limit,
+         const std::vector<int>& depths)
 {
     FILE* out = fopen(file, "w");
     if (!out) {
@@ -85,7 +91,11 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
     Search_settings settings = level_settings(3);
     settings.work = work;
     long kept = 0;
+    Reference referee(false);
     for (int game = 0; game < games; game++) {
+        // The reference player's side (1 white, 2 black) and depth, when it plays.
+        int reference_side = depths.empty() ? 0 : 1 + game % 2;
+        int depth = depths.empty() ? 0 : depths[size_t(game / 2) % depths.size()];
         Engine_position position = new_game_position();
         int opening = 4 + int(random() % 7);
         std::vector<std::string> positions;
@@ -106,9 +116,13 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
                 if (ply >= opening + 2 && quiet(position))
                     positions.push_back(rows_of(position) + " " +
                                         char('0' + side_to_move(position)));
-                Search_result result;
-                search(&result, &position, settings);
-                move = result.move;
+                if (side_to_move(position) == reference_side) {
+                    move = referee.choose(position, depth);
+                } else {
+                    Search_result result;
+                    search(&result, &position, settings);
+                    move = result.move;
+                }
             }
             quiet_plies = move.taken ? 0 : quiet_plies + 1;
             make_move(&position, move);
@@ -439,8 +453,12 @@ int main(int argc, char** argv)
         unsigned seed = 1;
         long work = 150000;
         int plies = 150, quiet_plies = 40;
+        std::vector<int> depths;
         for (int i = 4; i + 1 < argc; i += 2) {
-            if (!strcmp(argv[i], "--seed"))
+            if (!strcmp(argv[i], "--against"))
+                for (const char* d = argv[i + 1]; *d; d += strcspn(d, ","), d += *d == ',')
+                    depths.push_back(atoi(d));
+            else if (!strcmp(argv[i], "--seed"))
                 seed = unsigned(atoi(argv[i + 1]));
             else if (!strcmp(argv[i], "--work"))
                 work = atol(argv[i + 1]);
@@ -449,7 +467,7 @@ int main(int argc, char** argv)
             else if (!strcmp(argv[i], "--quiet"))
                 quiet_plies = atoi(argv[i + 1]);
         }
-        return play(atoi(argv[2]), argv[3], seed, work, plies, quiet_plies);
+        return play(atoi(argv[2]), argv[3], seed, work, plies, quiet_plies, depths);
     }
     if (argc >= 3 && !strcmp(argv[1], "--fit")) {
         int passes = 12, bound = 0;
@@ -462,7 +480,7 @@ int main(int argc, char** argv)
         return fit(argv[2], passes, bound);
     }
     fprintf(stderr, "usage: korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] "
-                    "[--quiet Q] | --fit FILE "
+                    "[--quiet Q] [--against D,D...] | --fit FILE "
                     "[--passes N] [--bound B] | --versus A B OPENINGS [--work W] | --blend "
                     "MATERIAL FITTED SHARE\n");
     return 2;

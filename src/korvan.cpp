@@ -98,6 +98,9 @@ void start_up(int argument_count)
     set_before_search(ready_ending_tables);
     read_computer_switch();
     read_players_switch();
+    // The desktop's computer varies its moves by a seed; the console's plays as it always has.
+    if (desktop_build)
+        read_seed_switch();
     set_computer_level(starting_level);
     // One argument, whatever it says, starts the large layout.
     if (argument_count == 2)
