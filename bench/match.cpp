@@ -23,7 +23,7 @@
 //                  without it they play without
 //   --variety SEED the computer's moves varied as the desktop game varies them, by this seed
 //   --margin M     with --variety, a margin in points in place of the level's own, while the
-//                  board holds U units or more (--margin-units U; 22 unless given), and no
+//                  board holds U units or more (--margin-units U; 24 unless given), and no
 //                  variety with fewer
 //   --first N      leaves out the first N openings, so that a long match can be shared between
 //                  processes

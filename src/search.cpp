@@ -509,19 +509,18 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     result->work = work;
 }
 
-// Levels 1 and 2 vary within a fraction of a man and level 3 among moves scored equal, in the
-// opening only, while the board holds most of its units: enough for games to part, where a
-// move's worth is least sure. Varied later as well, levels 1 and 2 lost more than the few points
-// allowed against the reference player. Levels 4 and 5 never vary: a position has one move
-// at each, the strongest their search finds, as their targets against the reference player are
-// measured.
+// Levels 1 and 2 vary within a tenth of a man or less and level 3 among moves scored equal, in
+// the opening only, until the first capture: enough for games to part, where a move's worth is
+// least sure. Varied later as well, or by more, levels 1 and 2 lost more than the three points
+// allowed against the reference player. Levels 4 and 5 never vary: a position has one move at
+// each, the strongest their search finds, as their targets against the reference player ask.
 int level_margin(int level, const Engine_position* position)
 {
     int units = position->men_count[0] + position->kings_count[0] + position->men_count[1] +
                 position->kings_count[1];
     if (units < VARIED_UNITS || level > 3)
         return -1;
-    return level == 1 ? 15 : level == 2 ? 8 : 0;
+    return level == 1 ? 8 : level == 2 ? 6 : 0;
 }
 
 #if KORVAN_VARIETY

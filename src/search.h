@@ -38,10 +38,10 @@ Search_settings level_settings(int level);
 void search(Search_result* result, const Engine_position* position, Search_settings settings);
 
 // The margin, in points, within which a level's move on the position may vary from its best
-// (variety, on the desktop), while the board holds VARIED_UNITS units or more: some points at
-// levels 1 and 2, 0 at level 3 (only among moves scored equal); -1 for none: later in the game,
-// and always at levels 4 and 5.
-enum { VARIED_UNITS = 22 };
+// (variety, on the desktop), while the board holds VARIED_UNITS units or more (before the first
+// capture): some points at levels 1 and 2, 0 at level 3 (only among moves scored equal); -1 for
+// none: later in the game, and always at levels 4 and 5.
+enum { VARIED_UNITS = 24 };
 int level_margin(int level, const Engine_position* position);
 
 // The search's move, or with the seed (desktop builds) and a margin of 0 or more one of the root
