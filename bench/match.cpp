@@ -561,7 +561,8 @@ int main(int argc, char** argv)
             fprintf(stderr, "usage: korvan_match [--quick] [--games N] [--seed S] [--part "
                             "movers|reference|levels|blunders]... [--positions N] "
                             "[--print-blunders] [--verbose] [--level L]... [--depth D]... "
-                            "[--endings FILE] [--first N] [--variety SEED] [--margin M] [--margin-units U]\n");
+                            "[--endings FILE] [--first N] [--variety SEED] [--margin M] "
+                            "[--margin-units U]\n");
             return 2;
         }
     }

@@ -39,6 +39,25 @@
 //      the reference player at depth 8 by 86 %. Those are the game's weights.
 //   A fit that kept the worth of material fixed (--bound) lost to the plain fit; positions from
 //   longer games (--plies 400 --quiet 200) made weights that lost to it too.
+//
+// Levels 4 and 5 (the desktop's), where depth stops paying, on games against the reference
+// player (korvan_match --part reference --level 4 --depth 10 --games 60, 120 games, judged):
+//   4. 930 games of level 3's search against the reference player at depths 6, 8 and 10 in turn,
+//      on both colours (--play 500 --seed 11, 12 and 13 --work 4000000 --against 6,8,10, each
+//      stopped after some 300 games): 26,998 positions, bench/weights/against-reference.txt.xz
+//      (unxz before --fit). Fitted from the game's weights, 8 passes: freely, material again
+//      came out worth little late, a man 20 to 45 points (bench/weights/fitted-reference.txt);
+//      within 12 points of each weight (--bound 12: bench/weights/fitted-reference-bound.txt).
+//      Level 4 with the bounded fit scored 75.8 % (63-56-1) against depth 10, where the game's
+//      weights score 87.1 % (89-31-0); with its trading down, its kings' room late and its
+//      sixteenths against kings put back, 80.0 % over 100 games; the free fit's differences at
+//      35 hundredths (--blend), 82.1 % with 3 games lost. Fitted to the results of games between
+//      unequal players, the weights learn who played, not how to win.
+//   5. Single terms of the game's weights changed and judged by the same match (korvan_match_tuning
+//      --weights FILE): trading down when ahead at 4 or 8, 87.9 % (91-29-0) each; the kings' room
+//      late at 3 a square, 88.8 % (93-27-0); both, 86.7 % at level 4 and 92.9 % at level 5
+//      (92.5 % before). Each is within two or three games of the game's weights: about the
+//      spread of a match of 120 games.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -37,9 +37,11 @@ static const int evaluation_weights[EVALUATION_WEIGHTS] = {
     0, 0, 0, -2,
 };
 
-// The desktop's levels 4 and 5 weigh a position their own way: tuned on their games against the
+// The desktop's levels 4 and 5 weigh a position their own way, tuned on their games against the
 // reference player (bench/tune.cpp), where depth stops paying and the evaluation must find the
-// plan. Levels 1 to 3 keep the weights above, so that the console's moves never change.
+// plan: the weights above, but for the room of the kings late in the game, 3 points a square they
+// can move to, so that a side's kings keep their room and take the other's. Levels 1 to 3 keep the
+// weights above, so that the console's moves never change.
 #if KORVAN_ENDINGS && !defined(KORVAN_TUNING)
 #define KORVAN_DESKTOP_WEIGHTS 1
 static const int desktop_weights[EVALUATION_WEIGHTS] = {
@@ -61,7 +63,7 @@ static const int desktop_weights[EVALUATION_WEIGHTS] = {
     // A man nobody can stop, by rows to go 1 to 4; sixteenths kept against kings
     27, 22, 21, 27, 2,
     // A king's room: each square the kings can move to, early and late; a king shut in
-    7, 0, -2,
+    7, 3, -2,
     // Trading down when ahead; the move; one man or more the other side can take
     0, 0, 0, -2,
 };

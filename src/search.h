@@ -45,8 +45,9 @@ enum { VARIED_UNITS = 24 };
 int level_margin(int level, const Engine_position* position);
 
 // The search's move, or with the seed (desktop builds) and a margin of 0 or more one of the root
-// moves that the last finished depth scores within the margin of the best, chosen by the seed and the position, so
-// that the same seed and position give the same move. A won or lost score, or an ending from the
-// tables, is never varied. The console's build has no variety: this is search() itself.
+// moves that the last finished depth scores within the margin of the best, chosen by the seed
+// and the position, so that the same seed and position give the same move. A won or lost score,
+// or an ending from the tables, is never varied. The console's build has no variety: this is
+// search() itself.
 void search_varied(Search_result* result, const Engine_position* position,
                    Search_settings settings, int margin, unsigned int seed);
