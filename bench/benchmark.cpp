@@ -104,6 +104,8 @@ int main(int argc, char* argv[])
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The computer's moves of every run the same: no variety.
+    setenv("KORVAN_SEED", "0", 0);
     silence_game_log();
 
     if (argc == 4 && strcmp(argv[1], "--bare-wait") == 0)

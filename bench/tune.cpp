@@ -3,8 +3,10 @@
 // games foretells their results (a logistic fit, a group of weights at a time, in whole points);
 // weights are then set against each other in matches.
 //
-//   korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] [--quiet Q]
-//                                                          plays the games, keeps their positions
+//   korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] [--quiet Q] [--against D,D...]
+//                                                          plays the games, keeps their positions;
+//                                                          against the reference player at the
+//                                                          depths in turn when given
 //   korvan_tune --fit FILE [--passes N] [--bound B]        fits the weights, prints them
 //   korvan_tune --versus A B OPENINGS [--work W]           plays weights A against weights B
 //   korvan_tune --blend MATERIAL FITTED SHARE              prints MATERIAL's worth of a man and
@@ -37,6 +39,25 @@
 //      the reference player at depth 8 by 86 %. Those are the game's weights.
 //   A fit that kept the worth of material fixed (--bound) lost to the plain fit; positions from
 //   longer games (--plies 400 --quiet 200) made weights that lost to it too.
+//
+// Levels 4 and 5 (the desktop's), where depth stops paying, on games against the reference
+// player (korvan_match --part reference --level 4 --depth 10 --games 60, 120 games, judged):
+//   4. 930 games of level 3's search against the reference player at depths 6, 8 and 10 in turn,
+//      on both colours (--play 500 --seed 11, 12 and 13 --work 4000000 --against 6,8,10, each
+//      stopped after some 300 games): 26,998 positions, bench/weights/against-reference.txt.xz
+//      (unxz before --fit). Fitted from the game's weights, 8 passes: freely, material again
+//      came out worth little late, a man 20 to 45 points (bench/weights/fitted-reference.txt);
+//      within 12 points of each weight (--bound 12: bench/weights/fitted-reference-bound.txt).
+//      Level 4 with the bounded fit scored 75.8 % (63-56-1) against depth 10, where the game's
+//      weights score 87.1 % (89-31-0); with its trading down, its kings' room late and its
+//      sixteenths against kings put back, 80.0 % over 100 games; the free fit's differences at
+//      35 hundredths (--blend), 82.1 % with 3 games lost. Fitted to the results of games between
+//      unequal players, the weights learn who played, not how to win.
+//   5. Single terms of the game's weights changed and judged by the same match (korvan_match_tuning
+//      --weights FILE): trading down when ahead at 4 or 8, 87.9 % (91-29-0) each; the kings' room
+//      late at 3 a square, 88.8 % (93-27-0); both, 86.7 % at level 4 and 92.9 % at level 5
+//      (92.5 % before). Each is within two or three games of the game's weights: about the
+//      spread of a match of 120 games.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +71,7 @@
 #include "positions.h"
 #include "evaluate.h"
 #include "units.h"
+#include "reference.h"
 #include "search.h"
 
 namespace {
@@ -74,7 +96,10 @@ std::string rows_of(const Engine_position& position)
     return rows;
 }
 
-int play(int games, const char* file, unsigned seed, long work, int ply_limit, int quiet_limit)
+// The games: the computer against itself, or, with depths, against the reference player at each
+// of them in turn, on either colour by turns.
+int play(int games, const char* file, unsigned seed, long work, int ply_limit, int quiet_limit,
+         const std::vector<int>& depths)
 {
     FILE* out = fopen(file, "w");
     if (!out) {
@@ -85,7 +110,11 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
     Search_settings settings = level_settings(3);
     settings.work = work;
     long kept = 0;
+    Reference referee(false);
     for (int game = 0; game < games; game++) {
+        // The reference player's side (1 white, 2 black) and depth, when it plays.
+        int reference_side = depths.empty() ? 0 : 1 + game % 2;
+        int depth = depths.empty() ? 0 : depths[size_t(game / 2) % depths.size()];
         Engine_position position = new_game_position();
         int opening = 4 + int(random() % 7);
         std::vector<std::string> positions;
@@ -106,9 +135,13 @@ int play(int games, const char* file, unsigned seed, long work, int ply_limit, i
                 if (ply >= opening + 2 && quiet(position))
                     positions.push_back(rows_of(position) + " " +
                                         char('0' + side_to_move(position)));
-                Search_result result;
-                search(&result, &position, settings);
-                move = result.move;
+                if (side_to_move(position) == reference_side) {
+                    move = referee.choose(position, depth);
+                } else {
+                    Search_result result;
+                    search(&result, &position, settings);
+                    move = result.move;
+                }
             }
             quiet_plies = move.taken ? 0 : quiet_plies + 1;
             make_move(&position, move);
@@ -439,8 +472,12 @@ int main(int argc, char** argv)
         unsigned seed = 1;
         long work = 150000;
         int plies = 150, quiet_plies = 40;
+        std::vector<int> depths;
         for (int i = 4; i + 1 < argc; i += 2) {
-            if (!strcmp(argv[i], "--seed"))
+            if (!strcmp(argv[i], "--against"))
+                for (const char* d = argv[i + 1]; *d; d += strcspn(d, ","), d += *d == ',')
+                    depths.push_back(atoi(d));
+            else if (!strcmp(argv[i], "--seed"))
                 seed = unsigned(atoi(argv[i + 1]));
             else if (!strcmp(argv[i], "--work"))
                 work = atol(argv[i + 1]);
@@ -449,7 +486,7 @@ int main(int argc, char** argv)
             else if (!strcmp(argv[i], "--quiet"))
                 quiet_plies = atoi(argv[i + 1]);
         }
-        return play(atoi(argv[2]), argv[3], seed, work, plies, quiet_plies);
+        return play(atoi(argv[2]), argv[3], seed, work, plies, quiet_plies, depths);
     }
     if (argc >= 3 && !strcmp(argv[1], "--fit")) {
         int passes = 12, bound = 0;
@@ -462,7 +499,7 @@ int main(int argc, char** argv)
         return fit(argv[2], passes, bound);
     }
     fprintf(stderr, "usage: korvan_tune --play GAMES FILE [--seed S] [--work W] [--plies P] "
-                    "[--quiet Q] | --fit FILE "
+                    "[--quiet Q] [--against D,D...] | --fit FILE "
                     "[--passes N] [--bound B] | --versus A B OPENINGS [--work W] | --blend "
                     "MATERIAL FITTED SHARE\n");
     return 2;

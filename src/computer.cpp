@@ -21,6 +21,15 @@ void set_before_search(void (*ready)(int level))
     before_search = ready;
 }
 
+static int varied;
+static unsigned int variety_seed;
+
+void vary_computer_moves(int on, unsigned int seed)
+{
+    varied = on;
+    variety_seed = seed;
+}
+
 int computer_move(int side, int level, Computer_move* move)
 {
     Engine_position position;
@@ -28,7 +37,11 @@ int computer_move(int side, int level, Computer_move* move)
     if (before_search)
         before_search(level);
     Search_result result;
-    search(&result, &position, level_settings(level));
+    if (varied)
+        search_varied(&result, &position, level_settings(level), level_margin(level, &position),
+                      variety_seed);
+    else
+        search(&result, &position, level_settings(level));
     if (!result.found)
         return 0;
     move->from_x = engine_x(result.move.from);

@@ -15,5 +15,10 @@ int computer_move(int side, int level, Computer_move* move);
 // alike: the desktop readies its endings' tables there.
 void set_before_search(void (*ready)(int level));
 
+// Variety (the desktop's): with on 1, each move of the computer (and the hint) may be any the
+// level's search scores within its margin (search.h), chosen by the seed and the position; with
+// on 0, the level's one best move, as the console plays. Off until the program says.
+void vary_computer_moves(int on, unsigned int seed);
+
 // 1 when the side has a unit that can move.
 int has_move(int side);

@@ -37,6 +37,44 @@ static const int evaluation_weights[EVALUATION_WEIGHTS] = {
     0, 0, 0, -2,
 };
 
+// The desktop's levels 4 and 5 weigh a position their own way, tuned on their games against the
+// reference player (bench/tune.cpp), where depth stops paying and the evaluation must find the
+// plan: the weights above, but for the room of the kings late in the game, 3 points a square they
+// can move to, so that a side's kings keep their room and take the other's. Levels 1 to 3 keep the
+// weights above, so that the console's moves never change.
+#if KORVAN_ENDINGS && !defined(KORVAN_TUNING)
+#define KORVAN_DESKTOP_WEIGHTS 1
+static const int desktop_weights[EVALUATION_WEIGHTS] = {
+    // A man by square early in the game, row 1 first (four squares a row)
+    106, 106, 106, 98, 102, 110, 110, 110, 109, 109, 109, 100, 102, 109, 109, 109,
+    108, 108, 108, 100, 98, 106, 106, 106, 102, 102, 102, 95, 77, 77, 77, 77,
+    // ... and late
+    116, 116, 116, 117, 112, 111, 111, 111, 110, 110, 110, 111, 111, 111, 111, 111,
+    111, 111, 111, 112, 114, 112, 112, 112, 114, 114, 114, 115, 119, 119, 119, 119,
+    // A king by square early
+    290, 290, 290, 299, 290, 282, 282, 292, 282, 249, 259, 290, 290, 250, 248, 282,
+    282, 248, 250, 290, 290, 259, 249, 282, 292, 282, 282, 290, 299, 290, 290, 290,
+    // ... and late
+    298, 298, 298, 298, 298, 299, 299, 298, 298, 302, 302, 298, 298, 302, 302, 298,
+    298, 302, 302, 298, 298, 302, 302, 298, 298, 299, 299, 298, 298, 298, 298, 298,
+    // The men on the home row, by which of its four squares they hold: early, late
+    0, -3, -9, 7, -7, 1, 0, 16, -4, 3, 3, 14, -11, 8, 12, 23,
+    0, -4, -4, -5, -4, -12, 0, 34, -4, -13, -4, -5, -4, -8, 9, 109,
+    // A man nobody can stop, by rows to go 1 to 4; sixteenths kept against kings
+    27, 22, 21, 27, 2,
+    // A king's room: each square the kings can move to, early and late; a king shut in
+    7, 3, -2,
+    // Trading down when ahead; the move; one man or more the other side can take
+    0, 0, 0, -2,
+};
+// The weights in use, and what the tables were built from.
+static const int* weights = evaluation_weights;
+#define WEIGHTS weights
+#else
+#define KORVAN_DESKTOP_WEIGHTS 0
+#define WEIGHTS evaluation_weights
+#endif
+
 // Units by kind (white man, white king, black man, black king), a byte of the bit board at a
 // time: the sum of their squares' weights, early in the low 16 bits and late in the high, black's
 // taken away.
@@ -57,7 +95,7 @@ static int packed(int early, int late)
 // A unit of the kind on the bit square, packed.
 static int unit_value(int kind, int bit)
 {
-    const int* w = evaluation_weights;
+    const int* w = WEIGHTS;
     int turned = 31 - bit;
     switch (kind) {
     case 0: return packed(w[WEIGHT_MAN_EARLY + bit], w[WEIGHT_MAN_LATE + bit]);
@@ -69,7 +107,7 @@ static int unit_value(int kind, int bit)
 
 static void build_tables()
 {
-    const int* w = evaluation_weights;
+    const int* w = WEIGHTS;
     // Each byte's sum is that of the byte without its lowest bit, and that bit's.
     units_in_byte[0] = 0;
     for (int part = 0; part < 4; part++)
@@ -117,6 +155,19 @@ static void build_tables()
     tables_ready = 1;
 }
 
+void evaluate_for_levels_four_and_five(int on)
+{
+#if KORVAN_DESKTOP_WEIGHTS
+    const int* wanted = on ? desktop_weights : evaluation_weights;
+    if (wanted != weights) {
+        weights = wanted;
+        build_tables();
+    }
+#else
+    (void)on;
+#endif
+}
+
 #ifdef KORVAN_TUNING
 void evaluation_weights_changed()
 {
@@ -139,7 +190,7 @@ static int table_sum(const int (*table)[256], unsigned int bits)
 // The men of the colour that nothing stops on their way to the far row, by rows to go.
 static int runaway_men(const Engine_position* position, int colour)
 {
-    const int* w = evaluation_weights;
+    const int* w = WEIGHTS;
     unsigned int others = position->men[1 - colour] | position->kings[1 - colour];
     // Men with one to four rows to go.
     unsigned int men = position->men[colour] & (colour ? 0x000FFFF0u : 0x0FFFF000u);
@@ -161,7 +212,7 @@ static int runaway_men(const Engine_position* position, int colour)
 // cannot move a square: a king's room decides whether it can be hunted down.
 static int king_room(unsigned int kings, unsigned int empty)
 {
-    const int* w = evaluation_weights;
+    const int* w = WEIGHTS;
     unsigned int reached = 0, along;
     for (along = step_up_right(kings) & empty; along; along = step_up_right(along) & empty)
         reached |= along;
@@ -183,7 +234,7 @@ int evaluate(const Engine_position* position)
 {
     if (!tables_ready)
         build_tables();
-    const int* w = evaluation_weights;
+    const int* w = WEIGHTS;
     int side = position->colour;
     int own_units = position->men_count[side] + position->kings_count[side];
     int other_units = position->men_count[1 - side] + position->kings_count[1 - side];

@@ -34,6 +34,10 @@ enum {
     EVALUATION_WEIGHTS = 172
 };
 
+// With on 1, the weights of the desktop's levels 4 and 5 from the next evaluation on; with 0,
+// those of levels 1 to 3. The console's build and the tuning's have one set, for every level.
+void evaluate_for_levels_four_and_five(int on);
+
 // The weights: fixed in the game; a tuning build (KORVAN_TUNING) may change them and then calls
 // evaluation_weights_changed().
 #ifdef KORVAN_TUNING

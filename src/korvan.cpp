@@ -108,6 +108,9 @@ void start_up(int argument_count)
     read_computer_switch();
     read_players_switch();
     read_side_switches();
+    // The desktop's computer varies its moves by a seed; the console's plays as it always has.
+    if (desktop_build)
+        read_seed_switch();
     set_computer_level(starting_level);
     set_chosen_side(starting_side);
     set_board_turned(starting_turned);

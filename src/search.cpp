@@ -17,6 +17,10 @@
 #if KORVAN_ENDINGS
 #include "endings.h"
 #endif
+// The desktop's builds vary the weaker levels' moves by a seed; the console's play as ever.
+#ifndef KORVAN_VARIETY
+#define KORVAN_VARIETY 0
+#endif
 
 enum { MOST_PLIES = 64, MOST_QUIESCE_PLIES = 6, INFINITE_SCORE = ENGINE_WIN + 1 };
 
@@ -394,6 +398,10 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     memset(killers, 0, sizeof killers);
     memset(history, 0, sizeof history);
     tt_clear(settings.table_bits);
+#if KORVAN_ENDINGS
+    // The levels that read the tables (4 and 5) weigh positions by their own weights.
+    evaluate_for_levels_four_and_five(settings.endings);
+#endif
     nodes = 0;
     work = 0;
     node_limit = settings.nodes;
@@ -499,4 +507,78 @@ void search(Search_result* result, const Engine_position* position, Search_setti
     }
     result->nodes = nodes;
     result->work = work;
+}
+
+// Levels 1 and 2 vary within a tenth of a man or less and level 3 among moves scored equal, in
+// the opening only, until the first capture: enough for games to part, where a move's worth is
+// least sure. Varied later as well, or by more, levels 1 and 2 lost more than the three points
+// allowed against the reference player. Levels 4 and 5 never vary: a position has one move at
+// each, the strongest their search finds, as their targets against the reference player ask.
+int level_margin(int level, const Engine_position* position)
+{
+    int units = position->men_count[0] + position->kings_count[0] + position->men_count[1] +
+                position->kings_count[1];
+    if (units < VARIED_UNITS || level > 3)
+        return -1;
+    return level == 1 ? 8 : level == 2 ? 6 : 0;
+}
+
+#if KORVAN_VARIETY
+// A word's bits well mixed (a 32-bit finaliser), for choices by a seed.
+static unsigned int mixed(unsigned int word)
+{
+    word ^= word >> 16;
+    word *= 0x7FEB352Du;
+    word ^= word >> 15;
+    word *= 0x846CA68Bu;
+    word ^= word >> 16;
+    return word;
+}
+#endif
+
+void search_varied(Search_result* result, const Engine_position* position,
+                   Search_settings settings, int margin, unsigned int seed)
+{
+    search(result, position, settings);
+#if KORVAN_VARIETY
+    int best = result->score;
+    if (margin < 0 || !result->found || result->depth < 1 || best > ENGINE_WIN - WIN_BAND ||
+        best < -ENGINE_WIN + WIN_BAND)
+        return;
+#if KORVAN_ENDINGS
+    // An ending from the tables is played by them: its draw is kept as they say.
+    if (ending_units && position->men_count[0] + position->kings_count[0] +
+                                position->men_count[1] + position->kings_count[1] <=
+                            ending_units)
+        return;
+#endif
+    // Each other move is asked whether it scores at least the best less the margin, at the last
+    // finished depth and with what the search left in its table, within a quarter more of the
+    // level's work: a move not asked in time is not among the choices.
+    static Engine_move moves[ENGINE_MOST_MOVES];
+    static Engine_move choices[ENGINE_MOST_MOVES];
+    int count = generate_moves(position, moves, ENGINE_ALL_MOVES);
+    int chosen = 0, threshold = best - margin;
+    choices[chosen++] = result->move;
+    stopped = 0;
+    node_limit = nodes + settings.nodes / 4;
+    work_limit = work + settings.work / 4;
+    for (int i = 0; i < count && !stopped; i++) {
+        if (same_move(moves[i], result->move))
+            continue;
+        Engine_position next = *position;
+        make_move(&next, moves[i]);
+        int score =
+            -principal_variation(&next, result->depth - 1, -threshold, -(threshold - 1), 1);
+        if (!stopped && score >= threshold)
+            choices[chosen++] = moves[i];
+    }
+    unsigned int pick = mixed(seed ^ mixed(position->key) ^ mixed(position->lock + 1u));
+    result->move = choices[pick % (unsigned int)chosen];
+    result->nodes = nodes;
+    result->work = work;
+#else
+    (void)margin;
+    (void)seed;
+#endif
 }

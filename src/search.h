@@ -36,3 +36,18 @@ Search_settings level_settings(int level);
 // The best move for the side to move, white or black. Nothing of one search is kept for the
 // next: the same position and settings give the same answer whatever was searched before.
 void search(Search_result* result, const Engine_position* position, Search_settings settings);
+
+// The margin, in points, within which a level's move on the position may vary from its best
+// (variety, on the desktop), while the board holds VARIED_UNITS units or more (before the first
+// capture): some points at levels 1 and 2, 0 at level 3 (only among moves scored equal); -1 for
+// none: later in the game, and always at levels 4 and 5.
+enum { VARIED_UNITS = 24 };
+int level_margin(int level, const Engine_position* position);
+
+// The search's move, or with the seed (desktop builds) and a margin of 0 or more one of the root
+// moves that the last finished depth scores within the margin of the best, chosen by the seed
+// and the position, so that the same seed and position give the same move. A won or lost score,
+// or an ending from the tables, is never varied. The console's build has no variety: this is
+// search() itself.
+void search_varied(Search_result* result, const Engine_position* position,
+                   Search_settings settings, int margin, unsigned int seed);

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <unistd.h>
 
+#include "computer.h"
 #include "game_in_play.h"
 #include "platform.h"
 
@@ -20,6 +23,7 @@ void forget_settings()
     starting_mode = 1;
     starting_side = 1;
     starting_turned = 0;
+    vary_computer_moves(0, 0);
 }
 
 int computer_level_of(const char* value)
@@ -157,4 +161,37 @@ void read_side_switches()
         refuse_switch("KORVAN_BOARD",
                       "unset or empty (black at the bottom), or turned (white at the bottom)",
                       board);
+}
+
+int seed_of(const char* value, unsigned int* seed)
+{
+    if (!value || !value[0]) {
+        // A new seed each start: the clock and the process, mixed.
+        *seed = (unsigned int)time(NULL) * 2654435761u ^ (unsigned int)getpid() * 40503u;
+        return 1;
+    }
+    unsigned int number = 0;
+    for (int i = 0; value[i]; i++) {
+        if (value[i] < '0' || value[i] > '9')
+            return -1;
+        unsigned int digit = (unsigned int)(value[i] - '0');
+        if (number > (4294967295u - digit) / 10u)
+            return -1;
+        number = number * 10u + digit;
+    }
+    *seed = number;
+    return number ? 1 : 0;
+}
+
+void read_seed_switch()
+{
+    const char* value = getenv("KORVAN_SEED");
+    unsigned int seed = 0;
+    int varied = seed_of(value, &seed);
+    if (varied < 0)
+        refuse_switch("KORVAN_SEED",
+                      "unset or empty (new games each start), 0 (the same moves every game) or a "
+                      "number up to 4294967295 (a seed that plays the same games again)",
+                      value);
+    vary_computer_moves(varied, seed);
 }

@@ -39,6 +39,14 @@ extern int starting_side, starting_turned;
 int side_of(const char* value);
 int turned_of(const char* value);
 void read_side_switches();
+// The seed a value of KORVAN_SEED names, the desktop's: unset and empty are a new seed from the
+// clock at each start, 0 no variety (every level its one best move, as on the console), and a
+// number up to 4294967295 its seed, to play the same games again. *seed is the seed; returns 1
+// for variety, 0 for none, -1 for any other value.
+int seed_of(const char* value, unsigned int* seed);
+// Reads KORVAN_SEED into the computer's variety; any other value ends the process as a wrong
+// KORVAN_COMPUTER does.
+void read_seed_switch();
 
 // As the process starts: the switches not yet read.
 void forget_settings();

@@ -3,6 +3,7 @@
 // reports and its search run without a screen (game_in_play_test.cpp, search_test.cpp).
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -309,4 +310,114 @@ TEST_F(ComputerTest, TheSwitchsValueIsQuotedOnOneLineWithItsUnprintableBytesEsca
     else
         unsetenv("KORVAN_COMPUTER");
     computer_level = 0;
+}
+
+namespace {
+
+// The computer playing both sides from the new-game board at the level, as the value of
+// KORVAN_SEED varies it (nullptr: without variety, as the console plays): its moves, a line each.
+std::string computer_against_itself(int level, const char* seed, int plies)
+{
+    if (seed) {
+        setenv("KORVAN_SEED", seed, 1);
+        read_seed_switch();
+    } else {
+        vary_computer_moves(0, 0);
+    }
+    new_game();
+    std::string moves;
+    for (int ply = 0; ply < plies; ply++) {
+        int side = ply % 2 + 1;
+        Computer_move chosen;
+        if (!computer_move(side, level, &chosen))
+            break;
+        Engine_position position;
+        set_position(&position, field, side);
+        Engine_move listed[ENGINE_MOST_MOVES];
+        int count = generate_moves(&position, listed, ENGINE_ALL_MOVES), found = 0;
+        for (int i = 0; i < count && !found; i++)
+            if (listed[i].from == engine_square(chosen.from_x, chosen.from_y) &&
+                listed[i].to == engine_square(chosen.to_x, chosen.to_y)) {
+                make_move(&position, listed[i]);
+                found = 1;
+            }
+        EXPECT_TRUE(found) << "not a move of the rules, after\n" << moves;
+        for (int x = 1; x <= 8; x++)
+            for (int y = 1; y <= 8; y++)
+                if (engine_square(x, y) >= 0)
+                    field[x][y] = unit_on(&position, engine_square(x, y));
+        moves += "[" + std::to_string(chosen.from_x) + "," + std::to_string(chosen.from_y) +
+                 "] to [" + std::to_string(chosen.to_x) + "," + std::to_string(chosen.to_y) +
+                 "]\n";
+    }
+    return moves;
+}
+
+} // namespace
+
+// KORVAN_SEED: the same seed plays the same game again, another seed another game; 0 plays the
+// level's one best move, as the console does; a value it does not take is refused at start-up
+// as a wrong KORVAN_COMPUTER is, on the desktop, while the console never reads it.
+TEST_F(ComputerTest, TheSeedMakesTheComputersGamesDifferAndReplaysThem)
+{
+    const struct {
+        const char* value;
+        int varied;
+        unsigned int seed;
+    } cases[] = {{"0", 0, 0},          {"1", 1, 1},          {"007", 1, 7},
+                 {"4294967295", 1, 4294967295u},           {"4294967296", -1, 0},
+                 {"99999999999", -1, 0}, {"-1", -1, 0},      {" 1", -1, 0},
+                 {"1 ", -1, 0},        {"0x10", -1, 0},      {"seed", -1, 0}};
+    for (const auto& c : cases) {
+        unsigned int seed = 12345;
+        EXPECT_EQ(c.varied, seed_of(c.value, &seed)) << c.value;
+        if (c.varied >= 0) {
+            EXPECT_EQ(c.seed, seed) << c.value;
+        }
+    }
+    unsigned int seed = 0;
+    EXPECT_EQ(1, seed_of(nullptr, &seed)) << "unset: a seed from the clock";
+    EXPECT_EQ(1, seed_of("", &seed)) << "empty: a seed from the clock";
+
+    const char* saved = getenv("KORVAN_SEED");
+    std::string kept = saved ? saved : "";
+    for (int level = 1; level <= 2; level++) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::string first = computer_against_itself(level, "1", 40);
+        EXPECT_EQ(40, std::count(first.begin(), first.end(), '\n'));
+        EXPECT_EQ(first, computer_against_itself(level, "1", 40));
+        EXPECT_NE(first, computer_against_itself(level, "2", 40));
+        // 0 is the console's game: the game without variety, as the tests before it play.
+        EXPECT_EQ(computer_against_itself(level, nullptr, 40),
+                  computer_against_itself(level, "0", 40));
+    }
+
+    testing::GTEST_FLAG(death_test_style) = "fast";
+    std::string log_path = start_directory + "/log.txt";
+    setenv("KORVAN_SEED", "lucky", 1);
+    EXPECT_EXIT(
+        {
+            freopen(log_path.c_str(), "w", stdout);
+            start_up(1);
+        },
+        testing::ExitedWithCode(2),
+        "^KORVAN_SEED must be unset or empty \\(new games each start\\), 0 \\(the same moves "
+        "every game\\) or a number up to 4294967295 \\(a seed that plays the same games "
+        "again\\), not \"lucky\"\n");
+    EXPECT_EQ("", file_bytes(log_path));
+    // The console's start-up goes on past it: it has no variety to seed.
+    desktop_build = 0;
+    EXPECT_EXIT(
+        {
+            freopen(log_path.c_str(), "w", stdout);
+            start_up(1);
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    desktop_build = 1;
+    if (saved)
+        setenv("KORVAN_SEED", kept.c_str(), 1);
+    else
+        unsetenv("KORVAN_SEED");
+    forget_settings();
 }

@@ -8,6 +8,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The computer's moves as the tests expect them: no variety unless a test asks for a seed.
+    setenv("KORVAN_SEED", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER);

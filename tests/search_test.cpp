@@ -168,3 +168,34 @@ TEST(Search, WhenNoDepthIsFinishedTheMoveTakesTheMost)
         EXPECT_EQ(most, taken(result.move)) << why;
     }
 }
+
+TEST(Search, LevelsFourAndFiveWeighPositionsTheirOwnWayAndLeaveLevelThreesAlone)
+{
+    // One ply and the captures after it: the score is the evaluation's. Levels 4 and 5 score
+    // positions by their own weights; level 3, before and after them, by the console's, its
+    // searches the same to the position visited.
+    Search_settings four = level_settings(4), three_ply = level_settings(3);
+    four.depth = 1, three_ply.depth = 1;
+    int differed = 0;
+    for (const char* rows : searched_boards)
+        for (int side = 1; side <= 2; side++) {
+            Engine_position position = position_of(rows, side);
+            std::string why = rows_text(position);
+            Search_result before, shallow, own, after, shallow_after;
+            search(&before, &position, level_settings(3));
+            search(&shallow, &position, three_ply);
+            search(&own, &position, four);
+            differed += own.score != shallow.score;
+            search(&after, &position, level_settings(3));
+            search(&shallow_after, &position, three_ply);
+            EXPECT_EQ(move_text(before.move), move_text(after.move)) << why;
+            EXPECT_EQ(before.score, after.score) << why;
+            EXPECT_EQ(before.nodes, after.nodes) << why;
+            EXPECT_EQ(shallow.score, shallow_after.score) << why;
+        }
+    // The console's engine has one set of weights.
+    if (KORVAN_DESKTOP)
+        EXPECT_GT(differed, 0) << "levels 4 and 5 weigh every board as level 3 does";
+    else
+        EXPECT_EQ(0, differed);
+}

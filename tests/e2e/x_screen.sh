@@ -6,6 +6,8 @@
 
 xvfb_pid=
 korvan_pid=
+# The computer's moves as the scripts expect them: no variety unless a script asks for a seed.
+export KORVAN_SEED="${KORVAN_SEED-0}"
 
 # stop_process PID [SIGNAL]
 stop_process() {
