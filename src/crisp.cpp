@@ -167,6 +167,8 @@ static Drawing whole(SDL_Surface* surface, int kind)
     return drawing;
 }
 
+static void keep_own_picture(SDL_Surface* picture, const char* name);
+
 void crisp_picture_read(SDL_Surface* picture, const char* name)
 {
     if (!started || !picture || strlen(name) >= sizeof(((Drawing*)0)->what))
@@ -175,6 +177,7 @@ void crisp_picture_read(SDL_Surface* picture, const char* name)
     drawing.opaque = picture->format->Amask == 0;
     strcpy(drawing.what, name);
     add(&keep(picture)->drawings, drawing, picture);
+    keep_own_picture(picture, name);
 }
 
 void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,
@@ -210,11 +213,101 @@ struct Cached {
 static Cached cached[CACHED_MAX];
 static int cached_count;
 
+// The full-screen pictures of the larger set, the loading picture and the board's background,
+// kept decoded while the scale lasts: a whole-board redraw then decodes neither of its
+// 2400 x 1800 pictures again, which cost it two thirds of its time. Kept in the game's picture's
+// 16 bits, half the room, from which pixman widens them as the window shows them. The two used
+// last are kept: 17 MB at three times the 800 x 600 layout.
+enum { SCREENFULS_MAX = 2 };
+struct Screenful {
+    char name[96];
+    int layout;
+    SDL_Surface* picture;
+    Uint32 used;
+};
+static Screenful screenfuls[SCREENFULS_MAX];
+// And the layout's own pictures, decoded as they were read while the scale lasts: the two
+// full-screen ones used last (1.4 MB each at 800 x 600) and sixteen small ones (a square, a mark),
+// so that a whole-board redraw decodes no picture at all. Each reading gets a copy of its own,
+// which it may draw on.
+enum { OWN_SMALL_MAX = 16 };
+static Screenful own_screenfuls[SCREENFULS_MAX];
+static Screenful own_small[OWN_SMALL_MAX];
+
+static SDL_Surface* copy_of(SDL_Surface* picture)
+{
+    const SDL_PixelFormat* format = picture->format;
+    SDL_Surface* copy =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, format->BitsPerPixel,
+                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (!copy)
+        return NULL;
+    int row = picture->w * format->BytesPerPixel;
+    for (int y = 0; y < picture->h; y++)
+        memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+               static_cast<Uint8*>(picture->pixels) + y * picture->pitch, row);
+    return copy;
+}
+
+static void forget_pictures(Screenful* pool, int count)
+{
+    for (int i = 0; i < count; i++) {
+        SDL_FreeSurface(pool[i].picture);
+        pool[i].picture = NULL;
+        pool[i].used = 0;
+    }
+}
+
+static void keep_own_picture(SDL_Surface* picture, const char* name)
+{
+    if (!shown || picture->format->palette)
+        return;
+    Screenful* pool = own_small;
+    int count = OWN_SMALL_MAX;
+    if (picture->w == screen_width && picture->h == screen_height) {
+        pool = own_screenfuls;
+        count = SCREENFULS_MAX;
+    } else if (picture->w > CACHED_SIDE_MAX / 3 || picture->h > CACHED_SIDE_MAX / 3) {
+        return;
+    }
+    Screenful* place = &pool[0];
+    for (int i = 0; i < count; i++) {
+        if (pool[i].picture && strcmp(pool[i].name, name) == 0)
+            return;
+        if (pool[i].used < place->used)
+            place = &pool[i];
+    }
+    SDL_Surface* copy = copy_of(picture);
+    if (!copy)
+        return;
+    SDL_FreeSurface(place->picture);
+    strcpy(place->name, name);
+    place->picture = copy;
+    place->used = ++use_count;
+}
+
+SDL_Surface* crisp_picture_kept(const char* name)
+{
+    if (!started || !shown)
+        return NULL;
+    for (int i = 0; i < SCREENFULS_MAX + OWN_SMALL_MAX; i++) {
+        Screenful& entry = i < SCREENFULS_MAX ? own_screenfuls[i] : own_small[i - SCREENFULS_MAX];
+        if (entry.picture && strcmp(entry.name, name) == 0) {
+            entry.used = ++use_count;
+            return copy_of(entry.picture);
+        }
+    }
+    return NULL;
+}
+
 static void forget_larger()
 {
     for (int i = 0; i < cached_count; i++)
         SDL_FreeSurface(cached[i].picture);
     cached_count = 0;
+    forget_pictures(screenfuls, SCREENFULS_MAX);
+    forget_pictures(own_screenfuls, SCREENFULS_MAX);
+    forget_pictures(own_small, OWN_SMALL_MAX);
     for (int i = 0; i < 2; i++) {
         if (larger_fonts[i])
             TTF_CloseFont(larger_fonts[i]);
@@ -301,6 +394,64 @@ static void scale_pixels(const SDL_Rect& area)
     pixman_image_unref(target);
 }
 
+// The rectangle of one picture copied onto another at (x, y), converted by pixman.
+static void copy_pixels(SDL_Surface* from, const SDL_Rect& area, SDL_Surface* to, int x, int y)
+{
+    pixman_image_t* source = pixman_of(from);
+    pixman_image_t* target = pixman_of(to);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, area.x, area.y, 0, 0, x, y,
+                             area.w, area.h);
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+}
+
+// A full-screen picture of the larger set drawn whole at (x, y) of the larger picture: from its
+// kept pixels, or read from its file and kept. 0 where it cannot be read.
+static int draw_screenful(const Drawing& drawing, int x, int y)
+{
+    Screenful* place = &screenfuls[0];
+    for (int i = 0; i < SCREENFULS_MAX; i++) {
+        Screenful& entry = screenfuls[i];
+        if (entry.picture && entry.layout == drawing.layout &&
+            strcmp(entry.name, drawing.what) == 0) {
+            entry.used = ++use_count;
+            SDL_Rect all = {0, 0, Uint16(entry.picture->w), Uint16(entry.picture->h)};
+            copy_pixels(entry.picture, all, shown, x, y);
+            return 1;
+        }
+        if (entry.used < place->used)
+            place = &entry;
+    }
+    char path[160];
+    larger_directory(path, sizeof path, drawing.layout, shown_scale);
+    if (strlen(path) + strlen(drawing.what) >= sizeof path)
+        return 0;
+    strcat(path, drawing.what);
+    SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+    if (!file || !read_picture_into(file, shown, x, y))
+        return 0;
+    // Kept only where the game's picture has 16 bits: its colours are then all the window shows.
+    if (game_picture->format->BitsPerPixel != 16)
+        return 1;
+    const SDL_PixelFormat* format = game_picture->format;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, drawing.w * shown_scale, drawing.h * shown_scale, 16,
+                             format->Rmask, format->Gmask, format->Bmask, 0);
+    if (!picture)
+        return 1;
+    SDL_Rect read = {Sint16(x), Sint16(y), Uint16(picture->w), Uint16(picture->h)};
+    copy_pixels(shown, read, picture, 0, 0);
+    SDL_FreeSurface(place->picture);
+    strcpy(place->name, drawing.what);
+    place->layout = drawing.layout;
+    place->picture = picture;
+    place->used = ++use_count;
+    // Shown as it will be shown each time from now on.
+    SDL_Rect all = {0, 0, Uint16(picture->w), Uint16(picture->h)};
+    copy_pixels(picture, all, shown, x, y);
+    return 1;
+}
+
 // The larger picture's pixels in the area brought to the game's picture's colours, as the window
 // shows those: in 16 bits each channel cut to its 5 or 6 bits, then widened again as pixman
 // widens them. A pixel shown at a whole multiple is then the one the layout's picture shows.
@@ -318,6 +469,17 @@ static void to_picture_colours(const SDL_Rect& area)
     }
 }
 
+// A colour on the larger picture as the game's picture holds it (to_picture_colours).
+static Uint32 picture_colour(SDL_Color colour)
+{
+    Uint32 r = colour.r, g = colour.g, b = colour.b;
+    if (game_picture->format->BitsPerPixel == 16) {
+        r &= 0xF8, g &= 0xFC, b &= 0xF8;
+        r |= r >> 5, g |= g >> 6, b |= b >> 5;
+    }
+    return r << 16 | g << 8 | b;
+}
+
 // Draws the drawing again on the larger picture.
 static void draw_larger(const Drawing& drawing)
 {
@@ -329,11 +491,13 @@ static void draw_larger(const Drawing& drawing)
                         drawing.area.w == drawing.w && drawing.area.h == drawing.h;
     if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
         whole_picture && (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
-        // A large opaque picture drawn whole, as a full-screen one: read straight onto the larger
-        // picture, with no copy of its own.
+        // A large opaque picture drawn whole: a full-screen one kept, any other read straight
+        // onto the larger picture, with no copy of its own.
         char path[160];
         larger_directory(path, sizeof path, drawing.layout, shown_scale);
-        if (strlen(path) + strlen(drawing.what) < sizeof path) {
+        if (drawing.w == screen_width && drawing.h == screen_height) {
+            done = draw_screenful(drawing, at.x, at.y);
+        } else if (strlen(path) + strlen(drawing.what) < sizeof path) {
             strcat(path, drawing.what);
             SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
             done = file && read_picture_into(file, shown, at.x, at.y);
@@ -363,23 +527,33 @@ static void draw_larger(const Drawing& drawing)
         done = rendered && SDL_BlitSurface(rendered, NULL, shown, &at) == 0;
         SDL_FreeSurface(rendered);
     } else if (drawing.kind == DRAWN_FILL) {
-        done = SDL_FillRect(shown, &clip,
-                            SDL_MapRGB(shown->format, drawing.colour.r, drawing.colour.g,
-                                       drawing.colour.b)) == 0;
+        done = SDL_FillRect(shown, &clip, picture_colour(drawing.colour)) == 0;
     }
     SDL_SetClipRect(shown, NULL);
     // An opaque picture of the larger sets is dithered to those colours already.
     if (!done)
         scale_pixels(drawing.area);
-    else if (drawing.kind != DRAWN_PICTURE || !drawing.opaque)
+    else if (drawing.kind != DRAWN_FILL && (drawing.kind != DRAWN_PICTURE || !drawing.opaque))
         to_picture_colours(clip);
 }
 
 static void draw_on_screen(const Drawing& drawing)
 {
+    // A fill that lengthens the one drawn last in its colour, as the loading bar grows a step at
+    // a time: only its new part is filled again larger.
+    Drawing part = drawing;
+    const Drawing* last =
+        screen_drawings.count ? &screen_drawings.items[screen_drawings.count - 1] : NULL;
+    if (drawing.kind == DRAWN_FILL && last && last->kind == DRAWN_FILL &&
+        last->area.x == drawing.area.x && last->area.y == drawing.area.y &&
+        last->area.h == drawing.area.h && last->area.w < drawing.area.w &&
+        memcmp(&last->colour, &drawing.colour, 3) == 0) {
+        part.area.x = Sint16(last->area.x + last->area.w);
+        part.area.w = Uint16(drawing.area.w - last->area.w);
+    }
     add(&screen_drawings, drawing, NULL);
     if (shown)
-        draw_larger(drawing);
+        draw_larger(part);
 }
 
 // The drawing moved by (dx, dy) onto a target, and kept within the rectangle there.
@@ -519,6 +693,10 @@ SDL_Surface* crisp_shown(int wanted, int* scale)
 #else
 void crisp_picture_read(SDL_Surface*, const char*)
 {
+}
+SDL_Surface* crisp_picture_kept(const char*)
+{
+    return NULL;
 }
 void crisp_text_rendered(SDL_Surface*, int, const char*, SDL_Color, const SDL_Color*)
 {

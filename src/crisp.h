@@ -8,6 +8,9 @@
 // it can be drawn again at a larger size. Each of them does nothing until crisp_start(1).
 // A picture read from the picture directory, by its name.
 void crisp_picture_read(SDL_Surface* picture, const char* name);
+// While the window shows the picture larger, a copy of the layout's full-screen picture of that
+// name as it was read last, kept decoded while the scale lasts; NULL otherwise.
+SDL_Surface* crisp_picture_kept(const char* name);
 // A line of text rendered in the status line's font (panel 0) or the panel's (1), in the
 // colour, over the background colour (shaded) or over nothing (background NULL).
 void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,

@@ -215,6 +215,11 @@ SDL_Surface* load_picture(const char* name)
 {
     if (is_oversized(name) || !is_regular_file(name))
         return NULL;
+    SDL_Surface* kept = crisp_picture_kept(name);
+    if (kept) {
+        crisp_picture_read(kept, name);
+        return kept;
+    }
 #if KORVAN_WEB
     // The browser's SDL reads a picture by its name alone, as the browser decoded it when the
     // page loaded: its files are no streams to look into, and the pictures are the build's own.

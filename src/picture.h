@@ -18,5 +18,6 @@ int read_picture_into(SDL_RWops* file, SDL_Surface* target, int x, int y);
 // nothing drawn, for one that cannot be opened or decoded, that is no plain file (a FIFO could
 // keep the game waiting for good), or that is wider or higher than the layout's screen. That
 // last is found out from the file's header alone, once: the name is not read again until the
-// layout changes. Pictures are read each time they are drawn: nothing else is cached.
+// layout changes. Pictures are read each time they are drawn: nothing else is cached, but for
+// the full-screen ones while a desktop window shows the picture larger (crisp_picture_kept).
 SDL_Surface* load_picture(const char* name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 #include <SDL/SDL_ttf.h>
 
 #include "crisp.h"
@@ -103,6 +104,38 @@ TEST_F(CrispTest, TheBoardAtTwiceAndThreeTimesShowsTheArtDrawnAtThatSize)
     shown = crisp_shown(3, &scale);
     ASSERT_TRUE(shown);
     ASSERT_EQ(3, scale);
+    for (auto [x, y] : squares)
+        EXPECT_EQ(0, square_unlike(shown, 3, x, y, square_picture(x, y)))
+            << "square (" << x << "," << y << ") at 3x";
+}
+
+// The whole picture's pixels, the larger one's or the layout's.
+static std::vector<Uint8> pixels_of(SDL_Surface* surface)
+{
+    const Uint8* at = static_cast<Uint8*>(surface->pixels);
+    return std::vector<Uint8>(at, at + surface->h * surface->pitch);
+}
+
+TEST_F(CrispTest, ABoardRedrawnFromThePicturesKeptWhileTheScaleLastsIsTheSame)
+{
+    new_game();
+    draw_field();
+    // At the layout's own size nothing is kept: each picture is read as it is drawn.
+    EXPECT_EQ(nullptr, crisp_picture_kept("background.png"));
+    int scale = 0;
+    SDL_Surface* shown = crisp_shown(3, &scale);
+    ASSERT_TRUE(shown);
+    // Read from the files and kept, then drawn again from what was kept, a man moved between.
+    field[3][4] = EMPTY;
+    field[4][5] = WHITE_MAN;
+    draw_field();
+    std::vector<Uint8> larger = pixels_of(shown), own = pixels_of(screen);
+    SDL_Surface* kept = crisp_picture_kept("background.png");
+    ASSERT_TRUE(kept);
+    SDL_FreeSurface(kept);
+    draw_field();
+    EXPECT_TRUE(larger == pixels_of(shown)) << "the larger picture";
+    EXPECT_TRUE(own == pixels_of(screen)) << "the layout's picture";
     for (auto [x, y] : squares)
         EXPECT_EQ(0, square_unlike(shown, 3, x, y, square_picture(x, y)))
             << "square (" << x << "," << y << ") at 3x";
