@@ -21,7 +21,7 @@
 
 // What a drawing did, in the layout's pixels: its kind, where the drawn thing's top-left
 // corner stood, and the rectangle it covered (the target's clip included).
-enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS };
+enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS, DRAWN_CUTOUT };
 struct Drawing {
     int kind;
     int x, y;
@@ -32,7 +32,8 @@ struct Drawing {
     int panel;      // DRAWN_TEXT: the font
     int shaded;     // DRAWN_TEXT: over its background colour
     SDL_Color colour, background;
-    char what[96];  // DRAWN_PICTURE: the name; DRAWN_TEXT: the text
+    char what[96];  // DRAWN_PICTURE, DRAWN_CUTOUT: the name; DRAWN_TEXT: the text
+    char ground[32]; // DRAWN_CUTOUT: the name of the picture its see-through pixels match
 };
 
 // A list of drawings; the screen's is the picture itself, bounded: a drawing that covers others
@@ -405,9 +406,9 @@ static void copy_pixels(SDL_Surface* from, const SDL_Rect& area, SDL_Surface* to
     pixman_image_unref(target);
 }
 
-// A full-screen picture of the larger set drawn whole at (x, y) of the larger picture: from its
-// kept pixels, or read from its file and kept. 0 where it cannot be read.
-static int draw_screenful(const Drawing& drawing, int x, int y)
+// A full-screen picture of the larger set in the game's picture's 16 bits: kept, or read from
+// its file and kept; NULL where it cannot be read, or where the game's picture has more bits.
+static SDL_Surface* screenful(const Drawing& drawing)
 {
     Screenful* place = &screenfuls[0];
     for (int i = 0; i < SCREENFULS_MAX; i++) {
@@ -415,41 +416,43 @@ static int draw_screenful(const Drawing& drawing, int x, int y)
         if (entry.picture && entry.layout == drawing.layout &&
             strcmp(entry.name, drawing.what) == 0) {
             entry.used = ++use_count;
-            SDL_Rect all = {0, 0, Uint16(entry.picture->w), Uint16(entry.picture->h)};
-            copy_pixels(entry.picture, all, shown, x, y);
-            return 1;
+            return entry.picture;
         }
         if (entry.used < place->used)
             place = &entry;
     }
+    if (game_picture->format->BitsPerPixel != 16)
+        return NULL;
     char path[160];
     larger_directory(path, sizeof path, drawing.layout, shown_scale);
     if (strlen(path) + strlen(drawing.what) >= sizeof path)
-        return 0;
+        return NULL;
     strcat(path, drawing.what);
+    int w = drawing.w * shown_scale, h = drawing.h * shown_scale;
     SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
-    if (!file || !read_picture_into(file, shown, x, y))
-        return 0;
-    // Kept only where the game's picture has 16 bits: its colours are then all the window shows.
-    if (game_picture->format->BitsPerPixel != 16)
-        return 1;
+    SDL_Surface* read = file ? SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0x00FF00,
+                                                    0x0000FF, 0)
+                             : NULL;
+    if (!read || !read_picture_into(file, read, 0, 0)) {
+        if (!read && file)
+            SDL_RWclose(file);
+        SDL_FreeSurface(read);
+        return NULL;
+    }
     const SDL_PixelFormat* format = game_picture->format;
-    SDL_Surface* picture =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, drawing.w * shown_scale, drawing.h * shown_scale, 16,
-                             format->Rmask, format->Gmask, format->Bmask, 0);
-    if (!picture)
-        return 1;
-    SDL_Rect read = {Sint16(x), Sint16(y), Uint16(picture->w), Uint16(picture->h)};
-    copy_pixels(shown, read, picture, 0, 0);
-    SDL_FreeSurface(place->picture);
-    strcpy(place->name, drawing.what);
-    place->layout = drawing.layout;
-    place->picture = picture;
-    place->used = ++use_count;
-    // Shown as it will be shown each time from now on.
-    SDL_Rect all = {0, 0, Uint16(picture->w), Uint16(picture->h)};
-    copy_pixels(picture, all, shown, x, y);
-    return 1;
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, format->Rmask,
+                                                format->Gmask, format->Bmask, 0);
+    if (picture) {
+        SDL_Rect all = {0, 0, Uint16(w), Uint16(h)};
+        copy_pixels(read, all, picture, 0, 0);
+        SDL_FreeSurface(place->picture);
+        strcpy(place->name, drawing.what);
+        place->layout = drawing.layout;
+        place->picture = picture;
+        place->used = ++use_count;
+    }
+    SDL_FreeSurface(read);
+    return picture;
 }
 
 // The larger picture's pixels in the area brought to the game's picture's colours, as the window
@@ -480,6 +483,44 @@ static Uint32 picture_colour(SDL_Color colour)
     return r << 16 | g << 8 | b;
 }
 
+static Uint32* row_of(SDL_Surface* surface, int y)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// A picture cut out at (at) within the clip rectangle of the larger picture: its pixels that
+// its ground's picture shows alike are left out. 0 where either cannot be read.
+static int draw_cut_out(const Drawing& drawing, const SDL_Rect& at, const SDL_Rect& clip)
+{
+    Drawing ground = drawing;
+    strcpy(ground.what, drawing.ground);
+    int picture_cached, ground_cached;
+    SDL_Surface* picture = larger_picture(drawing, &picture_cached);
+    SDL_Surface* under = larger_picture(ground, &ground_cached);
+    int done = picture && under && picture->format->BitsPerPixel == 32 &&
+               under->format->BitsPerPixel == 32 && picture->w == under->w &&
+               picture->h == under->h && picture->format->Amask == 0 &&
+               under->format->Amask == 0;
+    if (done) {
+        SDL_Rect all = {at.x, at.y, Uint16(picture->w), Uint16(picture->h)}, both;
+        SDL_Rect shown_all = {0, 0, Uint16(shown->w), Uint16(shown->h)};
+        if (overlaps(all, clip, &both) && overlaps(both, shown_all, &both))
+            for (int y = both.y; y < both.y + both.h; y++) {
+                const Uint32* from = row_of(picture, y - at.y) - at.x;
+                const Uint32* beneath = row_of(under, y - at.y) - at.x;
+                Uint32* to = row_of(shown, y);
+                for (int x = both.x; x < both.x + both.w; x++)
+                    if (from[x] != beneath[x])
+                        to[x] = from[x];
+            }
+    }
+    if (!picture_cached)
+        SDL_FreeSurface(picture);
+    if (!ground_cached)
+        SDL_FreeSurface(under);
+    return done;
+}
+
 // Draws the drawing again on the larger picture.
 static void draw_larger(const Drawing& drawing)
 {
@@ -489,15 +530,26 @@ static void draw_larger(const Drawing& drawing)
     int done = 0;
     int whole_picture = drawing.area.x == drawing.x && drawing.area.y == drawing.y &&
                         drawing.area.w == drawing.w && drawing.area.h == drawing.h;
-    if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
-        whole_picture && (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
-        // A large opaque picture drawn whole: a full-screen one kept, any other read straight
-        // onto the larger picture, with no copy of its own.
+    SDL_Surface* kept_screenful =
+        drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
+                drawing.w == screen_width && drawing.h == screen_height
+            ? screenful(drawing)
+            : NULL;
+    if (kept_screenful) {
+        // A full-screen picture, whole or the part of it that shows.
+        SDL_Rect part = {Sint16(clip.x - at.x), Sint16(clip.y - at.y), clip.w, clip.h};
+        copy_pixels(kept_screenful, part, shown, clip.x, clip.y);
+        done = 1;
+    } else if (drawing.kind == DRAWN_CUTOUT && drawing.layout == screen_width) {
+        done = draw_cut_out(drawing, at, clip);
+    } else if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width &&
+               drawing.opaque && whole_picture &&
+               (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
+        // Any other large opaque picture drawn whole: read straight onto the larger picture,
+        // with no copy of its own.
         char path[160];
         larger_directory(path, sizeof path, drawing.layout, shown_scale);
-        if (drawing.w == screen_width && drawing.h == screen_height) {
-            done = draw_screenful(drawing, at.x, at.y);
-        } else if (strlen(path) + strlen(drawing.what) < sizeof path) {
+        if (strlen(path) + strlen(drawing.what) < sizeof path) {
             strcat(path, drawing.what);
             SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
             done = file && read_picture_into(file, shown, at.x, at.y);
@@ -566,6 +618,45 @@ static int moved(Drawing* drawing, int dx, int dy, const SDL_Rect& within)
     return overlaps(drawing->area, within, &drawing->area);
 }
 
+// A blit of a cut-out (keyed) or faded source at (dx, dy) of the game's picture, within the
+// area, drawn on the larger picture.
+static void draw_altered(SDL_Surface* source, const Drawings* drawn, int dx, int dy,
+                         const SDL_Rect& area, int keyed)
+{
+    if (keyed) {
+        Drawing cut = drawn->items[0];
+        if (moved(&cut, dx, dy, area))
+            draw_larger(cut);
+        return;
+    }
+    // The source's drawings again larger on a picture of their own, its pixels (for what cannot
+    // be drawn larger) the source's, then blended on at its alpha.
+    SDL_Surface* group = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w * shown_scale,
+                                              source->h * shown_scale, 32, 0xFF0000, 0x00FF00,
+                                              0x0000FF, 0);
+    if (!group) {
+        scale_pixels(area);
+        return;
+    }
+    SDL_Surface* screen_shown = shown;
+    SDL_Surface* screen_picture = game_picture;
+    shown = group;
+    game_picture = source;
+    for (int i = 0; i < drawn->count; i++)
+        draw_larger(drawn->items[i]);
+    shown = screen_shown;
+    game_picture = screen_picture;
+    SDL_SetAlpha(group, SDL_SRCALPHA, source->format->alpha);
+    SDL_Rect clip = scaled(area, shown_scale);
+    SDL_SetClipRect(shown, &clip);
+    SDL_Rect at = {Sint16(dx * shown_scale), Sint16(dy * shown_scale), 0, 0};
+    SDL_BlitSurface(group, NULL, shown, &at);
+    SDL_SetClipRect(shown, NULL);
+    SDL_GetClipRect(shown, &clip);
+    SDL_FreeSurface(group);
+    to_picture_colours(clip);
+}
+
 // The target's list: the screen's, or a kept picture's, kept afresh for a surface the view made
 // itself (what it holds already stands as its pixels).
 static Drawings* list_of(SDL_Surface* target)
@@ -600,10 +691,27 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
     // surface (a fade), or its alpha channel copied unblended, lands as its pixels: a drawing
     // again from the larger picture would leave the setting out.
     const SDL_PixelFormat* format = source->format;
-    int altered = (source->flags & SDL_SRCCOLORKEY) ||
-                  (format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
-                   format->alpha != SDL_ALPHA_OPAQUE) ||
-                  (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    int keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+    int faded = format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
+                format->alpha != SDL_ALPHA_OPAQUE;
+    int altered = keyed || faded || (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    // But a cut-out unit and a fading picture, as a slide draws them on the screen a frame at a
+    // time, are drawn larger all the same: the cut-out as it was told, the fade from the
+    // drawings blended at its alpha. The screen keeps them as their pixels, for the frame only.
+    int drawn_larger_altered =
+        target == game_picture && drawn && drawn->count &&
+        ((keyed && !faded && format->Amask == 0 && drawn->count == 1 &&
+          drawn->items[0].kind == DRAWN_CUTOUT) ||
+         (faded && !keyed));
+    if (drawn_larger_altered) {
+        Drawing pixels = whole(source, DRAWN_PIXELS);
+        if (moved(&pixels, x - from.x, y - from.y, within)) {
+            add(&screen_drawings, pixels, NULL);
+            if (shown)
+                draw_altered(source, drawn, x - from.x, y - from.y, pixels.area, keyed);
+        }
+        return;
+    }
     if (!drawn || drawn->count == 0 || altered) {
         // A surface nobody told of: its pixels as they land.
         Drawing pixels = whole(source, DRAWN_PIXELS);
@@ -620,6 +728,22 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
         else
             add(list, drawing, target);
     }
+}
+
+void crisp_cut_out(SDL_Surface* cut, const char* picture, const char* ground)
+{
+    if (!started || !cut || strlen(picture) >= sizeof(((Drawing*)0)->what) ||
+        strlen(ground) >= sizeof(((Drawing*)0)->ground))
+        return;
+    Drawing drawing = whole(cut, DRAWN_CUTOUT);
+    drawing.opaque = 0;
+    strcpy(drawing.what, picture);
+    strcpy(drawing.ground, ground);
+    Kept* entry = kept_for(cut);
+    if (!entry)
+        entry = keep(cut);
+    clear(&entry->drawings);
+    add(&entry->drawings, drawing, cut);
 }
 
 void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour)
@@ -702,6 +826,9 @@ void crisp_text_rendered(SDL_Surface*, int, const char*, SDL_Color, const SDL_Co
 {
 }
 void crisp_blit(SDL_Surface*, const SDL_Rect*, SDL_Surface*, int, int)
+{
+}
+void crisp_cut_out(SDL_Surface*, const char*, const char*)
 {
 }
 void crisp_fill(SDL_Surface*, const SDL_Rect*, SDL_Color)

@@ -18,6 +18,9 @@ void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL
 // The source, or its part (NULL for all of it), drawn at (x, y) of the target, within the
 // target's clip rectangle.
 void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, int x, int y);
+// The surface shows the picture of that name with each pixel that the ground's picture shows
+// alike made see-through by its colour key, as a unit alone is cut from its square.
+void crisp_cut_out(SDL_Surface* cut, const char* picture, const char* ground);
 // A rectangle of the target filled with a colour.
 void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour);
 
