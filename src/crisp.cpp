@@ -428,30 +428,26 @@ static SDL_Surface* screenful(const Drawing& drawing)
     if (strlen(path) + strlen(drawing.what) >= sizeof path)
         return NULL;
     strcat(path, drawing.what);
-    int w = drawing.w * shown_scale, h = drawing.h * shown_scale;
     SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
-    SDL_Surface* read = file ? SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0x00FF00,
-                                                    0x0000FF, 0)
-                             : NULL;
-    if (!read || !read_picture_into(file, read, 0, 0)) {
-        if (!read && file)
-            SDL_RWclose(file);
-        SDL_FreeSurface(read);
+    if (!file)
+        return NULL;
+    const SDL_PixelFormat* format = game_picture->format;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, drawing.w * shown_scale, drawing.h * shown_scale, 16,
+                             format->Rmask, format->Gmask, format->Bmask, 0);
+    if (!picture) {
+        SDL_RWclose(file);
         return NULL;
     }
-    const SDL_PixelFormat* format = game_picture->format;
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, format->Rmask,
-                                                format->Gmask, format->Bmask, 0);
-    if (picture) {
-        SDL_Rect all = {0, 0, Uint16(w), Uint16(h)};
-        copy_pixels(read, all, picture, 0, 0);
-        SDL_FreeSurface(place->picture);
-        strcpy(place->name, drawing.what);
-        place->layout = drawing.layout;
-        place->picture = picture;
-        place->used = ++use_count;
+    if (!read_picture_cut(file, picture)) {
+        SDL_FreeSurface(picture);
+        return NULL;
     }
-    SDL_FreeSurface(read);
+    SDL_FreeSurface(place->picture);
+    strcpy(place->name, drawing.what);
+    place->layout = drawing.layout;
+    place->picture = picture;
+    place->used = ++use_count;
     return picture;
 }
 

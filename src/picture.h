@@ -13,6 +13,9 @@ SDL_Surface* read_padded_picture(SDL_RWops* file);
 // it fits whole, and the file closed: 1 when read; 0 for any other picture (desktop builds only),
 // the target then perhaps part drawn.
 int read_picture_into(SDL_RWops* file, SDL_Surface* target, int x, int y);
+// An opaque picture read onto a 16-bit target of its size, each channel cut to the target's
+// bits, and the file closed: 1 when read; 0 for any other picture (desktop builds only).
+int read_picture_cut(SDL_RWops* file, SDL_Surface* target);
 
 // The picture of that name in the working directory, the layout's picture directory; NULL, and
 // nothing drawn, for one that cannot be opened or decoded, that is no plain file (a FIFO could
