@@ -502,12 +502,12 @@ static int draw_cut_out(const Drawing& drawing, const SDL_Rect& at, const SDL_Re
         SDL_Rect shown_all = {0, 0, Uint16(shown->w), Uint16(shown->h)};
         if (overlaps(all, clip, &both) && overlaps(both, shown_all, &both))
             for (int y = both.y; y < both.y + both.h; y++) {
-                const Uint32* from = row_of(picture, y - at.y) - at.x;
-                const Uint32* beneath = row_of(under, y - at.y) - at.x;
+                const Uint32* from = row_of(picture, y - at.y);
+                const Uint32* beneath = row_of(under, y - at.y);
                 Uint32* to = row_of(shown, y);
                 for (int x = both.x; x < both.x + both.w; x++)
-                    if (from[x] != beneath[x])
-                        to[x] = from[x];
+                    if (from[x - at.x] != beneath[x - at.x])
+                        to[x] = from[x - at.x];
             }
     }
     if (!picture_cached)
