@@ -20,6 +20,7 @@
 #include "measure.h"
 #include "output.h"
 #include "platform.h"
+#include "preferences.h"
 #include "slide.h"
 #include "window.h"
 
@@ -170,6 +171,9 @@ int slides_child(const char* start_directory, int runs)
     fprintf(report, "full_screen %d × %d\n", shown ? shown->w : 0, shown ? shown->h : 0);
     fprintf(report, "frame_rate %d\n", slide_frame_rate());
     slide_frame_hook = frame_hook;
+    // Slides belong to a game whose configuration menu can switch them off.
+    offer_preferences();
+    set_slides_on(1);
     // The longest slide, a king the length of the board's long diagonal, and a man's capture.
     if (is_black(1, 1))
         print_slides("long", runs, 1, 1, 8, 8, 0, 0, WHITE_KING);

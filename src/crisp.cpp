@@ -21,7 +21,7 @@
 
 // What a drawing did, in the layout's pixels: its kind, where the drawn thing's top-left
 // corner stood, and the rectangle it covered (the target's clip included).
-enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS };
+enum { DRAWN_PICTURE, DRAWN_TEXT, DRAWN_FILL, DRAWN_PIXELS, DRAWN_CUTOUT };
 struct Drawing {
     int kind;
     int x, y;
@@ -32,7 +32,8 @@ struct Drawing {
     int panel;      // DRAWN_TEXT: the font
     int shaded;     // DRAWN_TEXT: over its background colour
     SDL_Color colour, background;
-    char what[96];  // DRAWN_PICTURE: the name; DRAWN_TEXT: the text
+    char what[96];  // DRAWN_PICTURE, DRAWN_CUTOUT: the name; DRAWN_TEXT: the text
+    char ground[32]; // DRAWN_CUTOUT: the name of the picture its see-through pixels match
 };
 
 // A list of drawings; the screen's is the picture itself, bounded: a drawing that covers others
@@ -167,6 +168,8 @@ static Drawing whole(SDL_Surface* surface, int kind)
     return drawing;
 }
 
+static void keep_own_picture(SDL_Surface* picture, const char* name);
+
 void crisp_picture_read(SDL_Surface* picture, const char* name)
 {
     if (!started || !picture || strlen(name) >= sizeof(((Drawing*)0)->what))
@@ -175,6 +178,7 @@ void crisp_picture_read(SDL_Surface* picture, const char* name)
     drawing.opaque = picture->format->Amask == 0;
     strcpy(drawing.what, name);
     add(&keep(picture)->drawings, drawing, picture);
+    keep_own_picture(picture, name);
 }
 
 void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,
@@ -210,11 +214,101 @@ struct Cached {
 static Cached cached[CACHED_MAX];
 static int cached_count;
 
+// The full-screen pictures of the larger set, the loading picture and the board's background,
+// kept decoded while the scale lasts: a whole-board redraw then decodes neither of its
+// 2400 x 1800 pictures again, which cost it two thirds of its time. Kept in the game's picture's
+// 16 bits, half the room, from which pixman widens them as the window shows them. The two used
+// last are kept: 17 MB at three times the 800 x 600 layout.
+enum { SCREENFULS_MAX = 2 };
+struct Screenful {
+    char name[96];
+    int layout;
+    SDL_Surface* picture;
+    Uint32 used;
+};
+static Screenful screenfuls[SCREENFULS_MAX];
+// And the layout's own pictures, decoded as they were read while the scale lasts: the two
+// full-screen ones used last (1.4 MB each at 800 x 600) and sixteen small ones (a square, a mark),
+// so that a whole-board redraw decodes no picture at all. Each reading gets a copy of its own,
+// which it may draw on.
+enum { OWN_SMALL_MAX = 16 };
+static Screenful own_screenfuls[SCREENFULS_MAX];
+static Screenful own_small[OWN_SMALL_MAX];
+
+static SDL_Surface* copy_of(SDL_Surface* picture)
+{
+    const SDL_PixelFormat* format = picture->format;
+    SDL_Surface* copy =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, format->BitsPerPixel,
+                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (!copy)
+        return NULL;
+    int row = picture->w * format->BytesPerPixel;
+    for (int y = 0; y < picture->h; y++)
+        memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+               static_cast<Uint8*>(picture->pixels) + y * picture->pitch, row);
+    return copy;
+}
+
+static void forget_pictures(Screenful* pool, int count)
+{
+    for (int i = 0; i < count; i++) {
+        SDL_FreeSurface(pool[i].picture);
+        pool[i].picture = NULL;
+        pool[i].used = 0;
+    }
+}
+
+static void keep_own_picture(SDL_Surface* picture, const char* name)
+{
+    if (!shown || picture->format->palette)
+        return;
+    Screenful* pool = own_small;
+    int count = OWN_SMALL_MAX;
+    if (picture->w == screen_width && picture->h == screen_height) {
+        pool = own_screenfuls;
+        count = SCREENFULS_MAX;
+    } else if (picture->w > CACHED_SIDE_MAX / 3 || picture->h > CACHED_SIDE_MAX / 3) {
+        return;
+    }
+    Screenful* place = &pool[0];
+    for (int i = 0; i < count; i++) {
+        if (pool[i].picture && strcmp(pool[i].name, name) == 0)
+            return;
+        if (pool[i].used < place->used)
+            place = &pool[i];
+    }
+    SDL_Surface* copy = copy_of(picture);
+    if (!copy)
+        return;
+    SDL_FreeSurface(place->picture);
+    strcpy(place->name, name);
+    place->picture = copy;
+    place->used = ++use_count;
+}
+
+SDL_Surface* crisp_picture_kept(const char* name)
+{
+    if (!started || !shown)
+        return NULL;
+    for (int i = 0; i < SCREENFULS_MAX + OWN_SMALL_MAX; i++) {
+        Screenful& entry = i < SCREENFULS_MAX ? own_screenfuls[i] : own_small[i - SCREENFULS_MAX];
+        if (entry.picture && strcmp(entry.name, name) == 0) {
+            entry.used = ++use_count;
+            return copy_of(entry.picture);
+        }
+    }
+    return NULL;
+}
+
 static void forget_larger()
 {
     for (int i = 0; i < cached_count; i++)
         SDL_FreeSurface(cached[i].picture);
     cached_count = 0;
+    forget_pictures(screenfuls, SCREENFULS_MAX);
+    forget_pictures(own_screenfuls, SCREENFULS_MAX);
+    forget_pictures(own_small, OWN_SMALL_MAX);
     for (int i = 0; i < 2; i++) {
         if (larger_fonts[i])
             TTF_CloseFont(larger_fonts[i]);
@@ -301,6 +395,62 @@ static void scale_pixels(const SDL_Rect& area)
     pixman_image_unref(target);
 }
 
+// The rectangle of one picture copied onto another at (x, y), converted by pixman.
+static void copy_pixels(SDL_Surface* from, const SDL_Rect& area, SDL_Surface* to, int x, int y)
+{
+    pixman_image_t* source = pixman_of(from);
+    pixman_image_t* target = pixman_of(to);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, NULL, target, area.x, area.y, 0, 0, x, y,
+                             area.w, area.h);
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+}
+
+// A full-screen picture of the larger set in the game's picture's 16 bits: kept, or read from
+// its file and kept; NULL where it cannot be read, or where the game's picture has more bits.
+static SDL_Surface* screenful(const Drawing& drawing)
+{
+    Screenful* place = &screenfuls[0];
+    for (int i = 0; i < SCREENFULS_MAX; i++) {
+        Screenful& entry = screenfuls[i];
+        if (entry.picture && entry.layout == drawing.layout &&
+            strcmp(entry.name, drawing.what) == 0) {
+            entry.used = ++use_count;
+            return entry.picture;
+        }
+        if (entry.used < place->used)
+            place = &entry;
+    }
+    if (game_picture->format->BitsPerPixel != 16)
+        return NULL;
+    char path[160];
+    larger_directory(path, sizeof path, drawing.layout, shown_scale);
+    if (strlen(path) + strlen(drawing.what) >= sizeof path)
+        return NULL;
+    strcat(path, drawing.what);
+    SDL_RWops* file = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+    if (!file)
+        return NULL;
+    const SDL_PixelFormat* format = game_picture->format;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, drawing.w * shown_scale, drawing.h * shown_scale, 16,
+                             format->Rmask, format->Gmask, format->Bmask, 0);
+    if (!picture) {
+        SDL_RWclose(file);
+        return NULL;
+    }
+    if (!read_picture_cut(file, picture)) {
+        SDL_FreeSurface(picture);
+        return NULL;
+    }
+    SDL_FreeSurface(place->picture);
+    strcpy(place->name, drawing.what);
+    place->layout = drawing.layout;
+    place->picture = picture;
+    place->used = ++use_count;
+    return picture;
+}
+
 // The larger picture's pixels in the area brought to the game's picture's colours, as the window
 // shows those: in 16 bits each channel cut to its 5 or 6 bits, then widened again as pixman
 // widens them. A pixel shown at a whole multiple is then the one the layout's picture shows.
@@ -318,6 +468,55 @@ static void to_picture_colours(const SDL_Rect& area)
     }
 }
 
+// A colour on the larger picture as the game's picture holds it (to_picture_colours).
+static Uint32 picture_colour(SDL_Color colour)
+{
+    Uint32 r = colour.r, g = colour.g, b = colour.b;
+    if (game_picture->format->BitsPerPixel == 16) {
+        r &= 0xF8, g &= 0xFC, b &= 0xF8;
+        r |= r >> 5, g |= g >> 6, b |= b >> 5;
+    }
+    return r << 16 | g << 8 | b;
+}
+
+static Uint32* row_of(SDL_Surface* surface, int y)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// A picture cut out at (at) within the clip rectangle of the larger picture: its pixels that
+// its ground's picture shows alike are left out. 0 where either cannot be read.
+static int draw_cut_out(const Drawing& drawing, const SDL_Rect& at, const SDL_Rect& clip)
+{
+    Drawing ground = drawing;
+    strcpy(ground.what, drawing.ground);
+    int picture_cached, ground_cached;
+    SDL_Surface* picture = larger_picture(drawing, &picture_cached);
+    SDL_Surface* under = larger_picture(ground, &ground_cached);
+    int done = picture && under && picture->format->BitsPerPixel == 32 &&
+               under->format->BitsPerPixel == 32 && picture->w == under->w &&
+               picture->h == under->h && picture->format->Amask == 0 &&
+               under->format->Amask == 0;
+    if (done) {
+        SDL_Rect all = {at.x, at.y, Uint16(picture->w), Uint16(picture->h)}, both;
+        SDL_Rect shown_all = {0, 0, Uint16(shown->w), Uint16(shown->h)};
+        if (overlaps(all, clip, &both) && overlaps(both, shown_all, &both))
+            for (int y = both.y; y < both.y + both.h; y++) {
+                const Uint32* from = row_of(picture, y - at.y);
+                const Uint32* beneath = row_of(under, y - at.y);
+                Uint32* to = row_of(shown, y);
+                for (int x = both.x; x < both.x + both.w; x++)
+                    if (from[x - at.x] != beneath[x - at.x])
+                        to[x] = from[x - at.x];
+            }
+    }
+    if (!picture_cached)
+        SDL_FreeSurface(picture);
+    if (!ground_cached)
+        SDL_FreeSurface(under);
+    return done;
+}
+
 // Draws the drawing again on the larger picture.
 static void draw_larger(const Drawing& drawing)
 {
@@ -327,10 +526,23 @@ static void draw_larger(const Drawing& drawing)
     int done = 0;
     int whole_picture = drawing.area.x == drawing.x && drawing.area.y == drawing.y &&
                         drawing.area.w == drawing.w && drawing.area.h == drawing.h;
-    if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
-        whole_picture && (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
-        // A large opaque picture drawn whole, as a full-screen one: read straight onto the larger
-        // picture, with no copy of its own.
+    SDL_Surface* kept_screenful =
+        drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width && drawing.opaque &&
+                drawing.w == screen_width && drawing.h == screen_height
+            ? screenful(drawing)
+            : NULL;
+    if (kept_screenful) {
+        // A full-screen picture, whole or the part of it that shows.
+        SDL_Rect part = {Sint16(clip.x - at.x), Sint16(clip.y - at.y), clip.w, clip.h};
+        copy_pixels(kept_screenful, part, shown, clip.x, clip.y);
+        done = 1;
+    } else if (drawing.kind == DRAWN_CUTOUT && drawing.layout == screen_width) {
+        done = draw_cut_out(drawing, at, clip);
+    } else if (drawing.kind == DRAWN_PICTURE && drawing.layout == screen_width &&
+               drawing.opaque && whole_picture &&
+               (drawing.w > CACHED_SIDE_MAX / 3 || drawing.h > CACHED_SIDE_MAX / 3)) {
+        // Any other large opaque picture drawn whole: read straight onto the larger picture,
+        // with no copy of its own.
         char path[160];
         larger_directory(path, sizeof path, drawing.layout, shown_scale);
         if (strlen(path) + strlen(drawing.what) < sizeof path) {
@@ -363,23 +575,33 @@ static void draw_larger(const Drawing& drawing)
         done = rendered && SDL_BlitSurface(rendered, NULL, shown, &at) == 0;
         SDL_FreeSurface(rendered);
     } else if (drawing.kind == DRAWN_FILL) {
-        done = SDL_FillRect(shown, &clip,
-                            SDL_MapRGB(shown->format, drawing.colour.r, drawing.colour.g,
-                                       drawing.colour.b)) == 0;
+        done = SDL_FillRect(shown, &clip, picture_colour(drawing.colour)) == 0;
     }
     SDL_SetClipRect(shown, NULL);
     // An opaque picture of the larger sets is dithered to those colours already.
     if (!done)
         scale_pixels(drawing.area);
-    else if (drawing.kind != DRAWN_PICTURE || !drawing.opaque)
+    else if (drawing.kind != DRAWN_FILL && (drawing.kind != DRAWN_PICTURE || !drawing.opaque))
         to_picture_colours(clip);
 }
 
 static void draw_on_screen(const Drawing& drawing)
 {
+    // A fill that lengthens the one drawn last in its colour, as the loading bar grows a step at
+    // a time: only its new part is filled again larger.
+    Drawing part = drawing;
+    const Drawing* last =
+        screen_drawings.count ? &screen_drawings.items[screen_drawings.count - 1] : NULL;
+    if (drawing.kind == DRAWN_FILL && last && last->kind == DRAWN_FILL &&
+        last->area.x == drawing.area.x && last->area.y == drawing.area.y &&
+        last->area.h == drawing.area.h && last->area.w < drawing.area.w &&
+        memcmp(&last->colour, &drawing.colour, 3) == 0) {
+        part.area.x = Sint16(last->area.x + last->area.w);
+        part.area.w = Uint16(drawing.area.w - last->area.w);
+    }
     add(&screen_drawings, drawing, NULL);
     if (shown)
-        draw_larger(drawing);
+        draw_larger(part);
 }
 
 // The drawing moved by (dx, dy) onto a target, and kept within the rectangle there.
@@ -390,6 +612,45 @@ static int moved(Drawing* drawing, int dx, int dy, const SDL_Rect& within)
     drawing->area.x = Sint16(drawing->area.x + dx);
     drawing->area.y = Sint16(drawing->area.y + dy);
     return overlaps(drawing->area, within, &drawing->area);
+}
+
+// A blit of a cut-out (keyed) or faded source at (dx, dy) of the game's picture, within the
+// area, drawn on the larger picture.
+static void draw_altered(SDL_Surface* source, const Drawings* drawn, int dx, int dy,
+                         const SDL_Rect& area, int keyed)
+{
+    if (keyed) {
+        Drawing cut = drawn->items[0];
+        if (moved(&cut, dx, dy, area))
+            draw_larger(cut);
+        return;
+    }
+    // The source's drawings again larger on a picture of their own, its pixels (for what cannot
+    // be drawn larger) the source's, then blended on at its alpha.
+    SDL_Surface* group = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w * shown_scale,
+                                              source->h * shown_scale, 32, 0xFF0000, 0x00FF00,
+                                              0x0000FF, 0);
+    if (!group) {
+        scale_pixels(area);
+        return;
+    }
+    SDL_Surface* screen_shown = shown;
+    SDL_Surface* screen_picture = game_picture;
+    shown = group;
+    game_picture = source;
+    for (int i = 0; i < drawn->count; i++)
+        draw_larger(drawn->items[i]);
+    shown = screen_shown;
+    game_picture = screen_picture;
+    SDL_SetAlpha(group, SDL_SRCALPHA, source->format->alpha);
+    SDL_Rect clip = scaled(area, shown_scale);
+    SDL_SetClipRect(shown, &clip);
+    SDL_Rect at = {Sint16(dx * shown_scale), Sint16(dy * shown_scale), 0, 0};
+    SDL_BlitSurface(group, NULL, shown, &at);
+    SDL_SetClipRect(shown, NULL);
+    SDL_GetClipRect(shown, &clip);
+    SDL_FreeSurface(group);
+    to_picture_colours(clip);
 }
 
 // The target's list: the screen's, or a kept picture's, kept afresh for a surface the view made
@@ -426,10 +687,27 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
     // surface (a fade), or its alpha channel copied unblended, lands as its pixels: a drawing
     // again from the larger picture would leave the setting out.
     const SDL_PixelFormat* format = source->format;
-    int altered = (source->flags & SDL_SRCCOLORKEY) ||
-                  (format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
-                   format->alpha != SDL_ALPHA_OPAQUE) ||
-                  (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    int keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+    int faded = format->Amask == 0 && (source->flags & SDL_SRCALPHA) &&
+                format->alpha != SDL_ALPHA_OPAQUE;
+    int altered = keyed || faded || (format->Amask != 0 && !(source->flags & SDL_SRCALPHA));
+    // But a cut-out unit and a fading picture, as a slide draws them on the screen a frame at a
+    // time, are drawn larger all the same: the cut-out as it was told, the fade from the
+    // drawings blended at its alpha. The screen keeps them as their pixels, for the frame only.
+    int drawn_larger_altered =
+        target == game_picture && drawn && drawn->count &&
+        ((keyed && !faded && format->Amask == 0 && drawn->count == 1 &&
+          drawn->items[0].kind == DRAWN_CUTOUT) ||
+         (faded && !keyed));
+    if (drawn_larger_altered) {
+        Drawing pixels = whole(source, DRAWN_PIXELS);
+        if (moved(&pixels, x - from.x, y - from.y, within)) {
+            add(&screen_drawings, pixels, NULL);
+            if (shown)
+                draw_altered(source, drawn, x - from.x, y - from.y, pixels.area, keyed);
+        }
+        return;
+    }
     if (!drawn || drawn->count == 0 || altered) {
         // A surface nobody told of: its pixels as they land.
         Drawing pixels = whole(source, DRAWN_PIXELS);
@@ -446,6 +724,22 @@ void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, 
         else
             add(list, drawing, target);
     }
+}
+
+void crisp_cut_out(SDL_Surface* cut, const char* picture, const char* ground)
+{
+    if (!started || !cut || strlen(picture) >= sizeof(((Drawing*)0)->what) ||
+        strlen(ground) >= sizeof(((Drawing*)0)->ground))
+        return;
+    Drawing drawing = whole(cut, DRAWN_CUTOUT);
+    drawing.opaque = 0;
+    strcpy(drawing.what, picture);
+    strcpy(drawing.ground, ground);
+    Kept* entry = kept_for(cut);
+    if (!entry)
+        entry = keep(cut);
+    clear(&entry->drawings);
+    add(&entry->drawings, drawing, cut);
 }
 
 void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour)
@@ -520,10 +814,17 @@ SDL_Surface* crisp_shown(int wanted, int* scale)
 void crisp_picture_read(SDL_Surface*, const char*)
 {
 }
+SDL_Surface* crisp_picture_kept(const char*)
+{
+    return NULL;
+}
 void crisp_text_rendered(SDL_Surface*, int, const char*, SDL_Color, const SDL_Color*)
 {
 }
 void crisp_blit(SDL_Surface*, const SDL_Rect*, SDL_Surface*, int, int)
+{
+}
+void crisp_cut_out(SDL_Surface*, const char*, const char*)
 {
 }
 void crisp_fill(SDL_Surface*, const SDL_Rect*, SDL_Color)

@@ -8,6 +8,9 @@
 // it can be drawn again at a larger size. Each of them does nothing until crisp_start(1).
 // A picture read from the picture directory, by its name.
 void crisp_picture_read(SDL_Surface* picture, const char* name);
+// While the window shows the picture larger, a copy of the layout's full-screen picture of that
+// name as it was read last, kept decoded while the scale lasts; NULL otherwise.
+SDL_Surface* crisp_picture_kept(const char* name);
 // A line of text rendered in the status line's font (panel 0) or the panel's (1), in the
 // colour, over the background colour (shaded) or over nothing (background NULL).
 void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL_Color colour,
@@ -15,6 +18,9 @@ void crisp_text_rendered(SDL_Surface* rendered, int panel, const char* text, SDL
 // The source, or its part (NULL for all of it), drawn at (x, y) of the target, within the
 // target's clip rectangle.
 void crisp_blit(SDL_Surface* source, const SDL_Rect* part, SDL_Surface* target, int x, int y);
+// The surface shows the picture of that name with each pixel that the ground's picture shows
+// alike made see-through by its colour key, as a unit alone is cut from its square.
+void crisp_cut_out(SDL_Surface* cut, const char* picture, const char* ground);
 // A rectangle of the target filled with a colour.
 void crisp_fill(SDL_Surface* target, const SDL_Rect* area, SDL_Color colour);
 

@@ -119,6 +119,68 @@ static SDL_Surface* read_png(SDL_RWops* file, int padded, const Into* into)
 }
 #endif
 
+#if KORVAN_DESKTOP
+// An opaque picture read a row at a time onto a 16-bit target of its size: no copy of it in
+// more bits is ever made.
+static int read_png_cut(SDL_RWops* file, SDL_Surface* target)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
+    if (!png)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    png_bytep volatile row = NULL;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        free(row);
+        png_destroy_read_struct(&png, info ? &info : NULL, NULL);
+        return 0;
+    }
+    png_set_read_fn(png, file, read_bytes);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) ||
+        png_get_valid(png, info, PNG_INFO_tRNS) ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        png_error(png, "Not an opaque picture of rows in order");
+    png_read_update_info(png, info);
+    int width = int(png_get_image_width(png, info));
+    int height = int(png_get_image_height(png, info));
+    const SDL_PixelFormat* format = target->format;
+    if (png_get_channels(png, info) != 3 || width != target->w || height != target->h ||
+        format->BytesPerPixel != 2)
+        png_error(png, "Not a picture of the target's size");
+    row = static_cast<png_bytep>(malloc(3 * width));
+    if (!row)
+        png_error(png, "Out of memory");
+    for (int y = 0; y < height; y++) {
+        png_read_row(png, row, NULL);
+        Uint16* to = reinterpret_cast<Uint16*>(static_cast<Uint8*>(target->pixels) +
+                                               y * target->pitch);
+        for (int x = 0; x < width; x++)
+            to[x] = Uint16((row[3 * x] >> format->Rloss) << format->Rshift |
+                           (row[3 * x + 1] >> format->Gloss) << format->Gshift |
+                           (row[3 * x + 2] >> format->Bloss) << format->Bshift);
+    }
+    png_read_end(png, info);
+    free(row);
+    png_destroy_read_struct(&png, &info, NULL);
+    return 1;
+}
+#endif
+
+int read_picture_cut(SDL_RWops* file, SDL_Surface* target)
+{
+#if KORVAN_DESKTOP
+    int read = read_png_cut(file, target);
+#else
+    (void)target;
+    int read = 0;
+#endif
+    SDL_RWclose(file);
+    return read;
+}
+
 SDL_Surface* read_picture(SDL_RWops* file)
 {
 #if KORVAN_DESKTOP
@@ -215,6 +277,11 @@ SDL_Surface* load_picture(const char* name)
 {
     if (is_oversized(name) || !is_regular_file(name))
         return NULL;
+    SDL_Surface* kept = crisp_picture_kept(name);
+    if (kept) {
+        crisp_picture_read(kept, name);
+        return kept;
+    }
 #if KORVAN_WEB
     // The browser's SDL reads a picture by its name alone, as the browser decoded it when the
     // page loaded: its files are no streams to look into, and the pictures are the build's own.

@@ -13,10 +13,14 @@ SDL_Surface* read_padded_picture(SDL_RWops* file);
 // it fits whole, and the file closed: 1 when read; 0 for any other picture (desktop builds only),
 // the target then perhaps part drawn.
 int read_picture_into(SDL_RWops* file, SDL_Surface* target, int x, int y);
+// An opaque picture read onto a 16-bit target of its size, each channel cut to the target's
+// bits, and the file closed: 1 when read; 0 for any other picture (desktop builds only).
+int read_picture_cut(SDL_RWops* file, SDL_Surface* target);
 
 // The picture of that name in the working directory, the layout's picture directory; NULL, and
 // nothing drawn, for one that cannot be opened or decoded, that is no plain file (a FIFO could
 // keep the game waiting for good), or that is wider or higher than the layout's screen. That
 // last is found out from the file's header alone, once: the name is not read again until the
-// layout changes. Pictures are read each time they are drawn: nothing else is cached.
+// layout changes. Pictures are read each time they are drawn: nothing else is cached, but for
+// the full-screen ones while a desktop window shows the picture larger (crisp_picture_kept).
 SDL_Surface* load_picture(const char* name);

@@ -108,7 +108,7 @@ static SDL_Surface* square_of(const char* name)
     SDL_Surface* square = surface_like_screen(place_size, place_size);
     SDL_Surface* picture = load_picture(name);
     if (square && picture)
-        SDL_BlitSurface(picture, NULL, square, NULL);
+        blit(picture, square, 0, 0);
     SDL_FreeSurface(picture);
     return square;
 }
@@ -161,6 +161,7 @@ static SDL_Surface* unit_alone(int code)
                     if (pixel(unit, x, y) == pixel(ground, x, y))
                         set_pixel(unit, x, y, key);
             SDL_SetColorKey(unit, SDL_SRCCOLORKEY, key);
+            crisp_cut_out(unit, names[code - 1], "black.png");
             break;
         }
     }
