@@ -6,6 +6,7 @@
 #include <SDL/SDL_image.h>
 #include <SDL/SDL_ttf.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
@@ -347,4 +348,40 @@ std::vector<std::string> child_lines(Child& child)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         lines.push_back("failed");
     return lines;
+}
+
+// A virtual X screen of the size; its display number in *display, its process id returned
+// (-1 when none started).
+pid_t start_xvfb(int width, int height, std::string* display)
+{
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+        return -1;
+    // Xvfb writes its display number on a copy of the write end that it inherits.
+    int writer = dup(pipe_ends[1]);
+    std::string descriptor = std::to_string(writer);
+    std::string screen_size = format("%dx%dx24", width, height);
+    const char* argv[] = {"Xvfb", "-displayfd", descriptor.c_str(), "-nolisten", "tcp", "-noreset",
+                          "-screen", "0", screen_size.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(writer);
+    close(pipe_ends[1]);
+    char number[16] = "";
+    FILE* from_xvfb = fdopen(pipe_ends[0], "r");
+    if (pid > 0 && from_xvfb && fgets(number, sizeof number, from_xvfb))
+        *display = ":" + std::string(number, strcspn(number, "\n"));
+    if (from_xvfb)
+        fclose(from_xvfb);
+    if (display->empty() && pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
 }

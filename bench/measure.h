@@ -107,3 +107,6 @@ struct Child {
 Child spawn_child(const std::vector<std::string>& arguments);
 // All the child's lines once it ends; "failed" last if it did not end well.
 std::vector<std::string> child_lines(Child& child);
+// A virtual X screen of the size, on a display number it finds free itself: the number in
+// *display, its process id returned (-1 when none started).
+pid_t start_xvfb(int width, int height, std::string* display);
