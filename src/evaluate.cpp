@@ -4,6 +4,8 @@
 // men left where the other side can take them.
 #include "evaluate.h"
 
+#include <cstring>
+
 // The weights, in points, tuned on this machine (bench/tune.cpp): the evaluation fitted to the
 // results of the computer's games against itself, its differences between squares and its other
 // terms taken at 35 hundredths onto the first weights' worth of a man and a king, the share that
@@ -44,29 +46,10 @@ static const int evaluation_weights[EVALUATION_WEIGHTS] = {
 // weights above, so that the console's moves never change.
 #if KORVAN_ENDINGS && !defined(KORVAN_TUNING)
 #define KORVAN_DESKTOP_WEIGHTS 1
-static const int desktop_weights[EVALUATION_WEIGHTS] = {
-    // A man by square early in the game, row 1 first (four squares a row)
-    106, 106, 106, 98, 102, 110, 110, 110, 109, 109, 109, 100, 102, 109, 109, 109,
-    108, 108, 108, 100, 98, 106, 106, 106, 102, 102, 102, 95, 77, 77, 77, 77,
-    // ... and late
-    116, 116, 116, 117, 112, 111, 111, 111, 110, 110, 110, 111, 111, 111, 111, 111,
-    111, 111, 111, 112, 114, 112, 112, 112, 114, 114, 114, 115, 119, 119, 119, 119,
-    // A king by square early
-    290, 290, 290, 299, 290, 282, 282, 292, 282, 249, 259, 290, 290, 250, 248, 282,
-    282, 248, 250, 290, 290, 259, 249, 282, 292, 282, 282, 290, 299, 290, 290, 290,
-    // ... and late
-    298, 298, 298, 298, 298, 299, 299, 298, 298, 302, 302, 298, 298, 302, 302, 298,
-    298, 302, 302, 298, 298, 302, 302, 298, 298, 299, 299, 298, 298, 298, 298, 298,
-    // The men on the home row, by which of its four squares they hold: early, late
-    0, -3, -9, 7, -7, 1, 0, 16, -4, 3, 3, 14, -11, 8, 12, 23,
-    0, -4, -4, -5, -4, -12, 0, 34, -4, -13, -4, -5, -4, -8, 9, 109,
-    // A man nobody can stop, by rows to go 1 to 4; sixteenths kept against kings
-    27, 22, 21, 27, 2,
-    // A king's room: each square the kings can move to, early and late; a king shut in
-    7, 3, -2,
-    // Trading down when ahead; the move; one man or more the other side can take
-    0, 0, 0, -2,
-};
+// Built at their first use, as the weights above with the late kings' room changed.
+static int desktop_weights[EVALUATION_WEIGHTS];
+static int desktop_weights_ready;
+enum { DESKTOP_KING_ROOM_LATE = 3 };
 // The weights in use, and what the tables were built from.
 static const int* weights = evaluation_weights;
 #define WEIGHTS weights
@@ -158,6 +141,11 @@ static void build_tables()
 void evaluate_for_levels_four_and_five(int on)
 {
 #if KORVAN_DESKTOP_WEIGHTS
+    if (on && !desktop_weights_ready) {
+        memcpy(desktop_weights, evaluation_weights, sizeof desktop_weights);
+        desktop_weights[WEIGHT_KING_ROOM_LATE] = DESKTOP_KING_ROOM_LATE;
+        desktop_weights_ready = 1;
+    }
     const int* wanted = on ? desktop_weights : evaluation_weights;
     if (wanted != weights) {
         weights = wanted;
