@@ -88,11 +88,9 @@ TEST_F(ConsoleStartUpTest, TheTitleDropsAQuitEventAndKeysAndEndsOnStart)
     EXPECT_EQ(0, SDL_PollEvent(&left)) << "the wait took the whole queue";
 }
 
-// A computer game on the console keeps its configuration menu of four rows, Back the last, and
-// has neither sound nor slides.
-TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
+// The console's start-up with KORVAN_COMPUTER=2, the switch as it was afterwards.
+static void start_up_at_level_two()
 {
-    ASSERT_EQ(0, chdir(start_directory.c_str()));
     screen_width = 0;
     const char* saved = getenv("KORVAN_COMPUTER");
     std::string saved_value = saved ? saved : "";
@@ -102,6 +100,14 @@ TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
         setenv("KORVAN_COMPUTER", saved_value.c_str(), 1);
     else
         unsetenv("KORVAN_COMPUTER");
+}
+
+// A computer game on the console keeps its configuration menu of four rows, Back the last, and
+// has neither sound nor slides.
+TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
+{
+    ASSERT_EQ(0, chdir(start_directory.c_str()));
+    start_up_at_level_two();
     EXPECT_EQ(2, computer_level);
     EXPECT_EQ(0, preferences_offered());
     EXPECT_EQ(0, sound_on());
@@ -141,15 +147,7 @@ TEST_F(ConsoleStartUpTest, AComputerGamesConfigurationMenuKeepsItsFourRows)
 TEST_F(ConsoleStartUpTest, AComputerGamesLogNamesNoMoveInTheNotation)
 {
     ASSERT_EQ(0, chdir(start_directory.c_str()));
-    screen_width = 0;
-    const char* saved = getenv("KORVAN_COMPUTER");
-    std::string saved_value = saved ? saved : "";
-    setenv("KORVAN_COMPUTER", "2", 1);
-    log_of([] { start_up(1); });
-    if (saved)
-        setenv("KORVAN_COMPUTER", saved_value.c_str(), 1);
-    else
-        unsetenv("KORVAN_COMPUTER");
+    start_up_at_level_two();
     std::string log = opening_log();
     EXPECT_TRUE(std::regex_match(log, std::regex("Computer: \\[[1-8],[1-8]\\] to \\[[1-8],[1-8]\\]\n")))
         << log;
