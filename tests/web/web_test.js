@@ -262,6 +262,34 @@ async function playOpening(game, press, drag) {
   await game.showsLike([6, 3], [4, 1], "the man back on (6,3)");
 }
 
+// A board a capture away: white's man on (3,4) takes black's on (4,5), landing on (5,6).
+const captureGame = "01010101\n10101010\n00010101\n00100000\n00030000\n30300030\n03030303\n30303030\n1110000";
+
+// The canvas's pixels, whole, as one string to compare.
+async function canvasPixels(game) {
+  return game.page.evaluate(() => {
+    const canvas = Module.canvas;
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return text;
+  });
+}
+
+// The configuration menu's row, opened from play by the right button and left to play again.
+async function switchConfigRow(game, row, line) {
+  const l = game.layout;
+  await game.click([400, 300], "right");
+  await game.click(game.entryMiddle(5));
+  await game.expect("Menu: Config");
+  await game.click([l[`config_arrow_x_${row}`] + 40, l[`config_arrow_y_${row}`] + 6]);
+  await game.expect(line);
+  await game.click([l.config_arrow_x_exit + 40, l.config_arrow_y_exit + 6]);
+  await game.expect("Conf: Exit");
+  await game.click(game.entryMiddle(1));
+  await game.expect("Menu: Return to Game");
+}
+
 const tests = {
   // The mouse: clicks, a drag, the buttons beside the board, the right click's menu and a save;
   // every request to the page's own origin.
@@ -470,6 +498,56 @@ const tests = {
     await game.click([l.config_arrow_x_exit + 40, l.config_arrow_y_exit + 6]);
     await game.expect("Conf: Exit");
     await corners("the 320 x 240 layout in a 420 x 1100 window");
+  },
+
+  // A capture's sound reaches the page's audio: what the game queues on Web Audio, from the
+  // player's first click on, is the capture's own samples on both channels. Switched off in the
+  // configuration menu, the next move queues nothing.
+  async sound(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700 });
+    await page.evaluateOnNewDocument(() => {
+      window.queuedSound = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        if (this.buffer) window.queuedSound.push([0, 1].map((c) => Array.from(this.buffer.getChannelData(c))));
+        return start.apply(this, rest);
+      };
+    });
+    const game = new Game(page, server.origin);
+    await game.open();
+    await game.start();
+    await page.evaluate((text) => FS.writeFile("/keep/korvan.sav", text), captureGame);
+    await game.click([400, 300], "right");
+    await game.click(game.entryMiddle(4));
+    await game.expect("Menu: Load Game: OK!");
+    if ((await page.evaluate(() => window.queuedSound.length)) !== 0) fail("a sound before any move");
+    await game.click(game.squareMiddle(3, 4));
+    await game.click(game.squareMiddle(5, 6));
+    await game.expectMatch(/^Computer: /);
+    const wav = fs.readFileSync(path.join(server.directory, "host/run/img/sounds/capture.wav"));
+    const data = wav.indexOf("data") + 8;
+    const want = [];
+    for (let i = data; i + 1 < wav.length && want.length < 4096; i += 2) want.push(wav.readInt16LE(i) / 0x8000);
+    await page.waitForFunction((n) => window.queuedSound.length * 1024 >= n, { timeout: 10000 }, want.length)
+      .catch(() => fail("no sound was queued on the page's audio for the capture"));
+    const queued = await page.evaluate(() => window.queuedSound);
+    for (const channel of [0, 1]) {
+      const got = queued.flatMap((buffer) => buffer[channel]).slice(0, want.length);
+      const wrong = got.findIndex((value, i) => Math.abs(value - want[i]) > 1e-6);
+      if (wrong >= 0) fail(`channel ${channel}, sample ${wrong}: ${got[wrong]}, the capture's is ${want[wrong]}`);
+    }
+    await switchConfigRow(game, "sound", "Conf: Switch Sound Off");
+    await game.click([400, 300], "right");
+    await game.click(game.entryMiddle(4));
+    await game.expect("Menu: Load Game: OK!");
+    await nap(300);
+    await page.evaluate(() => { window.queuedSound = []; });
+    await game.click(game.squareMiddle(3, 4));
+    await game.click(game.squareMiddle(5, 6));
+    await game.expectMatch(/^Computer: /);
+    await nap(300);
+    if ((await page.evaluate(() => window.queuedSound.length)) !== 0) fail("sound off, a move was heard");
   },
 
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
