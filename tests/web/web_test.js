@@ -550,6 +550,56 @@ const tests = {
     if ((await page.evaluate(() => window.queuedSound.length)) !== 0) fail("sound off, a move was heard");
   },
 
+  // A move slides in the page: half-way through, its man covers the corner between the two
+  // squares. Once the computer's reply has slid too, the canvas is, pixel for pixel, the one that
+  // the same moves leave with slides switched off (in a context of its own).
+  async slide(browser, server) {
+    const play = async (context, slides) => {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 700 });
+      const game = new Game(page, server.origin);
+      await game.open();
+      await game.start();
+      if (!slides) await switchConfigRow(game, "slides", "Conf: Switch Slides Off");
+      await game.learnSquares();
+      const l = game.layout;
+      const corner = [l.field_start_x + 2 * l.place_size, l.field_start_y + 3 * l.place_size];
+      // Each frame the browser paints: the corner, and a point of the light square (3,3) that
+      // the man's square crosses but the man does not: it must show that square's colour in every frame.
+      await page.evaluate(([x, y]) => {
+        window.cornerSeen = [];
+        const look = () => {
+          const context = Module.canvas.getContext("2d");
+          window.cornerSeen.push([context.getImageData(x, y, 1, 1).data, context.getImageData(x + 20, y - 20, 1, 1).data]
+            .map((data) => Array.from(data).slice(0, 3)));
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, corner);
+      await game.click(game.squareMiddle(2, 3));
+      await game.click(game.squareMiddle(3, 4));
+      await game.expect("Computer: [7,6] to [6,5]");
+      await game.idle();
+      const seen = await page.evaluate(() => window.cornerSeen);
+      const like = (p, q) => p.every((value, i) => Math.abs(value - q[i]) <= 24);
+      const covered = seen.some(([p]) => like(p, game.kinds.w));
+      const squared = seen.some(([, p]) => !like(p, game.kinds["-"]));
+      return { pixels: await canvasPixels(game), covered, squared, frames: seen.length };
+    };
+    const sliding = await play(browser.defaultBrowserContext(), true);
+    if (!sliding.covered) fail(`the man did not slide: ${sliding.frames} frames, none showed it half-way`);
+    if (sliding.squared) fail("the man slid with its square around it");
+    const other = await browser.createBrowserContext();
+    const still = await play(other, false);
+    if (still.covered) fail("slides off, the man still slid");
+    if (sliding.pixels !== still.pixels) {
+      let at = 0;
+      while (sliding.pixels[at] === still.pixels[at]) at++;
+      const pixel = Math.floor(at / 3), width = sliding.pixels.length / 3 / 600;
+      fail(`the slid board differs from the still one, first at (${pixel % width},${Math.floor(pixel / width)})`);
+    }
+  },
+
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
   async storage(browser, server) {
     const page = await browser.newPage();
