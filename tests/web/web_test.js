@@ -600,6 +600,56 @@ const tests = {
     }
   },
 
+  // The record in the page: the move list beside the board shows the first move once it is
+  // made; Ctrl+S downloads the game as a PDN file, Ctrl+O opens it back through the page's file
+  // picker after a new game, the same board, and Home and End step through it.
+  async record(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "korvan-web-downloads-"));
+    try {
+      const session = await game.page.createCDPSession();
+      await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await game.start();
+      await game.learnSquares();
+      const start = await game.board();
+      const l = game.layout;
+      // The list's first line of moves, under its heading.
+      const firstLine = () => game.page.evaluate((x, y, w) => Array.from(
+        Module.canvas.getContext("2d").getImageData(x, y, w, 20).data).join(), l.list_x + 4, l.list_y + 26, l.list_w - 8);
+      const empty = await firstLine();
+      await game.click(game.squareMiddle(2, 3));
+      await game.click(game.squareMiddle(3, 4));
+      await game.expect("Computer: [7,6] to [6,5]");
+      await game.idle();
+      if ((await firstLine()) === empty) fail("the move list shows no move after the first");
+      const played = await game.board();
+      await game.press("s", 1, "Control");
+      const saved = await game.expectMatch(/^PDN: Save \/tmp\/korvan-[0-9-]+\.pdn: OK!$/);
+      const name = /korvan-[0-9-]+\.pdn/.exec(saved)[0];
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 200 && !fs.existsSync(file); i++) await nap(50);
+      if (!fs.existsSync(file)) fail(`no ${name} downloaded: ${fs.readdirSync(downloads)}`);
+      const text = fs.readFileSync(file, "utf8");
+      if (!/\[GameType "/.test(text) || !/1\. \d+-\d+ \d+-\d+/.test(text)) fail("the PDN file holds " + JSON.stringify(text));
+      await game.press("n", 1, "Control");
+      if ((await game.board()) !== start) fail("Ctrl+N did not start a new game");
+      const chooser = game.page.waitForFileChooser({ timeout: 10000 });
+      await game.page.keyboard.down("Control");
+      await game.page.keyboard.press("o");
+      await game.page.keyboard.up("Control");
+      await (await chooser).accept([file]);
+      await game.expect(`PDN: Open /tmp/${name}: OK!`);
+      await game.idle();
+      if ((await game.board()) !== played) fail(`the opened game shows ${await game.board()}, saved ${played}`);
+      await game.press("Home");
+      if ((await game.board()) !== start) fail("Home did not step to the game's start");
+      await game.press("End");
+      if ((await game.board()) !== played) fail("End did not step to the game's end");
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  },
+
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
   async storage(browser, server) {
     const page = await browser.newPage();
