@@ -650,6 +650,28 @@ const tests = {
     }
   },
 
+  // Opened with ?side=black&board=turned: the computer, white, opens without a click, and white
+  // stands at the bottom. F turns the board back; X gives the player white, and the computer,
+  // black now and to move, answers at once.
+  async side(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 },
+                                  { query: "?side=black&board=turned" });
+    await game.start();
+    await game.expectMatch(/^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
+    await game.idle();
+    // Turned, the square drawn bottom left is white's (8,1), and the one top left black's (8,7).
+    const bottom = await game.squarePixel(1, 8), top = await game.squarePixel(1, 2);
+    await game.press("f");
+    await game.expect("Game: Black at the bottom");
+    await game.learnSquares();
+    const like = (p, q) => p.every((value, i) => Math.abs(value - q[i]) <= 12);
+    if (!like(bottom, game.kinds.w) || !like(top, game.kinds.b))
+      fail(`the turned board did not show white at the bottom: ${bottom} and ${top}`);
+    await game.press("x");
+    await game.expect("Game: You play white");
+    await game.expectMatch(/^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
+  },
+
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
   async storage(browser, server) {
     const page = await browser.newPage();
