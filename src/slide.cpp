@@ -163,7 +163,8 @@ static SDL_Surface* unit_alone(int code)
                 for (int x = 0; x < unit->w; x++)
                     if (pixel(unit, x, y) == pixel(ground, x, y))
                         set_pixel(unit, x, y, KORVAN_WEB ? 0 : key);
-            SDL_SetColorKey(unit, SDL_SRCCOLORKEY, key);
+            if (!KORVAN_WEB)
+                SDL_SetColorKey(unit, SDL_SRCCOLORKEY, key);
             break;
         }
         SDL_UnlockSurface(ground);
