@@ -645,6 +645,15 @@ const tests = {
       if ((await game.board()) !== start) fail("Home did not step to the game's start");
       await game.press("End");
       if ((await game.board()) !== played) fail("End did not step to the game's end");
+      // The picker closed without a file: nothing changes, and the game plays on.
+      const closed = game.page.waitForFileChooser({ timeout: 10000 });
+      await game.page.keyboard.down("Control");
+      await game.page.keyboard.press("o");
+      await game.page.keyboard.up("Control");
+      await (await closed).cancel();
+      await game.expect("PDN: Open: Failed!", 10000);
+      await game.idle();
+      if ((await game.board()) !== played) fail("a picker closed without a file changed the board");
     } finally {
       fs.rmSync(downloads, { recursive: true, force: true });
     }
