@@ -112,6 +112,19 @@ EM_JS(int, web_audio_state, (), {
     }
 })
 
+// With the sound played out the context is suspended, so that a waiting page runs no audio
+// thread; a little later than the device closes, as the browser still plays what was queued.
+EM_JS(void, rest_web_audio, (), {
+    var context = SDL.audioContext;
+    if (!context)
+        return;
+    clearTimeout(SDL.korvanRest);
+    SDL.korvanRest = setTimeout(function() {
+        if (!SDL.audio && context.state === "running")
+            context.suspend().catch(function() {});
+    }, 500);
+})
+
 // The browser's SDL reads no WAV file: the art's own, RIFF with a "fmt " and a "data" chunk, is
 // read here. 1 with the samples in *data (free them with free); 0 for a file it cannot read.
 static int read_wav(const char* name, SDL_AudioSpec* spec, Uint8** data, Uint32* length)
@@ -332,6 +345,9 @@ static void close_device()
     // browser's SDL ignores it, and says so on the log.
     if (!KORVAN_WEB)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#if KORVAN_WEB
+    rest_web_audio();
+#endif
     device_open = 0;
 }
 

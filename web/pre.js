@@ -93,6 +93,25 @@ Module["preRun"].push(function () {
     else
       window.location.reload();
   };
+  // The audio context is made at the player's first click, tap or key, when a browser lets it
+  // start, and suspended until a sound plays (sound.cpp), so that the first sound costs the game
+  // no time to make it.
+  function readyAudio() {
+    ["mousedown", "touchstart", "keydown"].forEach(function (type) {
+      window.removeEventListener(type, readyAudio, true);
+    });
+    try {
+      var Context = window["AudioContext"] || window["webkitAudioContext"];
+      if (Context && !SDL.audioContext) {
+        SDL.audioContext = new Context();
+        SDL.audioContext.suspend().catch(function () {});
+      }
+    } catch (error) {
+    }
+  }
+  ["mousedown", "touchstart", "keydown"].forEach(function (type) {
+    window.addEventListener(type, readyAudio, true);
+  });
   // The text is drawn only once its font is there.
   if (document.fonts && document.fonts.load) {
     addRunDependency("font");

@@ -501,8 +501,9 @@ const tests = {
   },
 
   // A capture's sound reaches the page's audio: what the game queues on Web Audio, from the
-  // player's first click on, is the capture's own samples on both channels. Switched off in the
-  // configuration menu, the next move queues nothing.
+  // player's first click on, is the capture's own samples on both channels, and the audio rests
+  // once they have played. Switched off in the configuration menu, the same capture queues
+  // nothing.
   async sound(browser, server) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 700 });
@@ -537,6 +538,9 @@ const tests = {
       const wrong = got.findIndex((value, i) => Math.abs(value - want[i]) > 1e-6);
       if (wrong >= 0) fail(`channel ${channel}, sample ${wrong}: ${got[wrong]}, the capture's is ${want[wrong]}`);
     }
+    // Played out, the audio closes and its context is suspended: a waiting page plays nothing.
+    await page.waitForFunction(() => !SDL.audio && SDL.audioContext.state === "suspended", { timeout: 5000 })
+      .catch(() => fail("the page's audio still runs after the sounds have played"));
     await switchConfigRow(game, "sound", "Conf: Switch Sound Off");
     await game.click([400, 300], "right");
     await game.click(game.entryMiddle(4));
