@@ -131,8 +131,7 @@ void start_up(int argument_count)
     read_kept_game();
     if (desktop_build) {
         read_preferences();
-        // The page neither slides nor sounds: its menu keeps the rows that do something there.
-        if (starting_level > 0 && !KORVAN_WEB)
+        if (starting_level > 0)
             offer_preferences();
         set_wait_task(settle_sound);
     }
@@ -163,7 +162,9 @@ void start_up(int argument_count)
                         SDL_INIT_EVENTTHREAD;
     SDL_Init(subsystems);
     TTF_Init();
-    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
+    // The page opens its audio, as the desktop does, only when a sound is first played.
+    if (!KORVAN_WEB)
+        Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
 #endif
 
     open_chosen_layout();

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "desktop.h"
 #include "engine.h"
 #include "game_in_play.h"
 #include "output.h"
@@ -19,6 +20,78 @@
 #include "save.h"
 
 static char* named_file;
+
+#if KORVAN_WEB
+#include <emscripten.h>
+
+// In the page, Ctrl+S and Ctrl+O are the game's, not the browser's (whose page saving and
+// opening mean nothing for a game drawn on a canvas): Save as PDN downloads the dated file, as
+// the browser downloads any file, and keeps no copy; Open PDN opens the browser's file picker,
+// and the file chosen is read into the page's memory and opened as the desktop opens one.
+static const char web_directory[] = "/tmp";
+
+EM_JS(void, download_pdn_file, (const char* path), {
+    try {
+        var name = UTF8ToString(path);
+        var blob = new Blob([FS.readFile(name)], {type: "application/octet-stream"});
+        var link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = name.substring(name.lastIndexOf("/") + 1);
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+    } catch (error) {
+        console.warn("Korvan: the download: " + error);
+    }
+})
+
+// The file the player chooses, copied into the page's memory: its path there (free it), or NULL
+// when none was chosen. The game waits while the picker is open. A browser shows its picker only
+// right after a key or a click, which Ctrl+O is; without one, or where the picker says nothing
+// of a cancel, the page's getting its focus back without a file counts as one.
+EM_ASYNC_JS(char*, choose_pdn_file, (const char* directory), {
+    var file = await new Promise(function(done) {
+        var activation = navigator["userActivation"];
+        if (activation && !activation.isActive) {
+            done(null);
+            return;
+        }
+        var input = document.createElement("input");
+        input.type = "file";
+        input.accept = ".pdn";
+        var settled = false;
+        function settle(chosen) {
+            if (settled)
+                return;
+            settled = true;
+            window.removeEventListener("focus", focused);
+            done(chosen);
+        }
+        function focused() {
+            setTimeout(function() { settle(input.files && input.files[0] || null); }, 1000);
+        }
+        input.addEventListener("change", function() { settle(input.files[0] || null); });
+        input.addEventListener("cancel", function() { settle(null); });
+        window.addEventListener("focus", focused);
+        input.click();
+    });
+    if (!file)
+        return 0;
+    try {
+        var bytes = new Uint8Array(await file.arrayBuffer());
+        var path = UTF8ToString(directory) + "/" + (file.name.split("/").join("_") || "game.pdn");
+        FS.writeFile(path, bytes);
+        var size = lengthBytesUTF8(path) + 1;
+        var text = _malloc(size);
+        stringToUTF8(path, text, size);
+        return text;
+    } catch (error) {
+        console.warn("Korvan: the file chosen: " + error);
+        return 0;
+    }
+})
+#endif
 
 void forget_pdn_file()
 {
@@ -82,7 +155,14 @@ static char* dated_path()
     snprintf(name, sizeof name, "%s%04d-%02d-%02d-%02d%02d%02d.pdn", dated_head,
              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
              local.tm_sec);
+#if KORVAN_WEB
+    char* path = static_cast<char*>(malloc(sizeof web_directory + strlen(name) + 1));
+    if (path)
+        sprintf(path, "%s/%s", web_directory, name);
+    return path;
+#else
     return path_beside_save(name);
+#endif
 }
 
 int save_pdn_file()
@@ -98,10 +178,17 @@ int save_pdn_file()
              path ? file_name(path) : "no directory");
     printf("PDN: Save %s: %s\n", path ? path : "", done ? "OK!" : "Failed!");
     output(message);
+#if KORVAN_WEB
+    if (done) {
+        download_pdn_file(path);
+        unlink(path);
+    }
+#endif
     free(path);
     return done;
 }
 
+#if !KORVAN_WEB
 // The newest dated file beside the save: NULL for none.
 static char* newest_dated_file()
 {
@@ -119,6 +206,7 @@ static char* newest_dated_file()
     closedir(listing);
     return newest[0] ? path_beside_save(newest) : NULL;
 }
+#endif
 
 // The side that has won on the board the record ends on, as the result says: 0 when it says
 // none or the board does not show it.
@@ -137,7 +225,16 @@ static int winner_on_board(const Game_record* record)
 
 int open_pdn_file()
 {
+#if KORVAN_WEB
+    char* path = choose_pdn_file(web_directory);
+    if (!path) {
+        output("No PDN file chosen");
+        printf("PDN: Open: Failed!\n");
+        return 0;
+    }
+#else
     char* path = named_file ? strdup(named_file) : newest_dated_file();
+#endif
     char message[PDN_ERROR_SIZE + 64];
     if (!path) {
         output("No PDN file to open: save one first, or start Korvan with one");
@@ -154,6 +251,10 @@ int open_pdn_file()
     int games = 0;
     int done = length >= 0 && read_pdn(text, size_t(length), &record, &games, error);
     free(text);
+#if KORVAN_WEB
+    // The page's copy has been read.
+    unlink(path);
+#endif
     if (length < 0)
         snprintf(error, sizeof error, "cannot be read: missing, unreadable or over a megabyte");
     if (!done) {

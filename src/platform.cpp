@@ -424,6 +424,18 @@ unsigned long events_taken()
 EM_JS(int, browser_events_waiting, (), {
     return SDL.events.length;
 })
+
+// A press among the browser's queued events, as is_press below tells one: a key, or a button
+// other than the wheel's steps (which its SDL queues as buttons 3 and 4, counted from 0).
+EM_JS(int, browser_press_waiting, (), {
+    for (var i = 0; i < SDL.events.length; i++) {
+        var event = SDL.events[i];
+        if (event.type === "keydown" || event.type === "unload" ||
+            (event.type === "mousedown" && event.button !== 3 && event.button !== 4))
+            return 1;
+    }
+    return 0;
+})
 #endif
 
 int events_waiting()
@@ -455,6 +467,9 @@ static int is_press(const SDL_Event& event)
 
 int press_waiting()
 {
+#if KORVAN_WEB
+    return browser_press_waiting();
+#endif
     SDL_Event queued[128];
     SDL_PumpEvents();
     int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_ALLEVENTS);
@@ -493,7 +508,7 @@ void set_wait_task(long (*task)())
     wait_task = task;
 }
 
-#if KORVAN_DESKTOP
+#if KORVAN_DESKTOP || KORVAN_WEB
 // The task's own wait, -1 with none.
 static long task_wait()
 {
@@ -506,7 +521,11 @@ static long task_wait()
 // input event or a change of its size, which calls Module.wakeGame, or until the time is up.
 EM_ASYNC_JS(void, sleep_for_input, (int milliseconds), {
     await new Promise(function(wake) {
-        var timer = setTimeout(wake, milliseconds);
+        // Set only while the game sleeps in its reader: the tests wait for it.
+        var timer = setTimeout(function() {
+            Module["wakeGame"] = null;
+            wake();
+        }, milliseconds);
         Module["wakeGame"] = function() {
             clearTimeout(timer);
             Module["wakeGame"] = null;
@@ -610,8 +629,11 @@ int wait_for_event(SDL_Event* event)
     }
 #endif
 #if KORVAN_WEB
-    while (!poll_event(event))
-        sleep_for_input(500);
+    // The task (a sound's end) shortens the sleep while it has work.
+    while (!poll_event(event)) {
+        long task = task_wait();
+        sleep_for_input(task >= 0 && task < 500 ? int(task) : 500);
+    }
     return 1;
 #else
     int got = SDL_WaitEvent(event);

@@ -143,7 +143,10 @@ static SDL_Surface* unit_alone(int code)
     SDL_Surface* unit = square_of(names[code - 1]);
     SDL_Surface* ground = square_of("black.png");
     int bytes = unit ? unit->format->BytesPerPixel : 0;
-    if (ground && (bytes == 2 || bytes == 4)) {
+    // The browser's SDL has pixels only while a surface is locked, and no colour key: there the
+    // see-through pixels are made so in the surface's own alpha.
+    if (ground && (bytes == 2 || bytes == 4) && SDL_LockSurface(unit) == 0) {
+        SDL_LockSurface(ground);
         static const Uint8 keys[4][3] = {{255, 0, 255}, {0, 255, 255}, {255, 255, 0}, {1, 2, 3}};
         for (int k = 0; k < 4; k++) {
             Uint32 key = SDL_MapRGB(unit->format, keys[k][0], keys[k][1], keys[k][2]);
@@ -159,11 +162,14 @@ static SDL_Surface* unit_alone(int code)
             for (int y = 0; y < unit->h; y++)
                 for (int x = 0; x < unit->w; x++)
                     if (pixel(unit, x, y) == pixel(ground, x, y))
-                        set_pixel(unit, x, y, key);
-            SDL_SetColorKey(unit, SDL_SRCCOLORKEY, key);
+                        set_pixel(unit, x, y, KORVAN_WEB ? 0 : key);
+            if (!KORVAN_WEB)
+                SDL_SetColorKey(unit, SDL_SRCCOLORKEY, key);
             crisp_cut_out(unit, names[code - 1], "black.png");
             break;
         }
+        SDL_UnlockSurface(ground);
+        SDL_UnlockSurface(unit);
     }
     SDL_FreeSurface(ground);
     return unit;
@@ -477,7 +483,7 @@ void show_sliding_report(const Command* command, const Turn_report* report)
     board_kept = 0;
     // Slides belong where the configuration menu can switch them off: a desktop's game against
     // the computer. The game without it keeps its board standing still, as it always had.
-    if (!KORVAN_DESKTOP || !slides_on() || !preferences_offered() || !screen) {
+    if (!(KORVAN_DESKTOP || KORVAN_WEB) || !slides_on() || !preferences_offered() || !screen) {
         // Slides switched off: the picture is the view's own already, as no command leaves one
         // laid over it.
         forget_slides();

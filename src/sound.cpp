@@ -2,11 +2,14 @@
 #include "sound.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <SDL/SDL.h>
+
+#include "desktop.h"
 
 #include "platform.h"
 #include "preferences.h"
@@ -76,7 +79,108 @@ int sound_of_report(const Turn_report* report)
     return moved ? SOUND_STEP : SOUND_NONE;
 }
 
-#if KORVAN_DESKTOP
+#if KORVAN_DESKTOP || KORVAN_WEB
+
+#if KORVAN_WEB
+#include <emscripten.h>
+
+// The page plays through the browser's Web Audio, whose context a browser starts only once the
+// player has clicked, tapped or pressed a key in the page: 2 when a sound can play now, 1 when
+// not yet (the sound is left out rather than heard late), 0 for a page that cannot play at all,
+// which then stays silent. The context is made here rather than by SDL, which would log its
+// failure on the game's log.
+EM_JS(int, web_audio_state, (), {
+    try {
+        if (!SDL.audioContext) {
+            var Context = window["AudioContext"] || window["webkitAudioContext"];
+            if (!Context)
+                return 0;
+            SDL.audioContext = new Context();
+        }
+        var context = SDL.audioContext;
+        if (context.state === "running")
+            return 2;
+        if (context.state === "closed")
+            return 0;
+        var resumed = context.resume();
+        if (resumed && resumed.catch)
+            resumed.catch(function() {});
+        var activation = navigator["userActivation"];
+        return !activation || activation.hasBeenActive ? 2 : 1;
+    } catch (error) {
+        return 0;
+    }
+})
+
+// With the sound played out the context is suspended, so that a waiting page runs no audio
+// thread; a little later than the device closes, as the browser still plays what was queued.
+EM_JS(void, rest_web_audio, (), {
+    var context = SDL.audioContext;
+    if (!context)
+        return;
+    clearTimeout(SDL.korvanRest);
+    SDL.korvanRest = setTimeout(function() {
+        if (!SDL.audio && context.state === "running")
+            context.suspend().catch(function() {});
+    }, 500);
+})
+
+// The browser's SDL reads no WAV file: the art's own, RIFF with a "fmt " and a "data" chunk, is
+// read here. 1 with the samples in *data (free them with free); 0 for a file it cannot read.
+static int read_wav(const char* name, SDL_AudioSpec* spec, Uint8** data, Uint32* length)
+{
+    FILE* file = fopen(name, "rb");
+    if (!file)
+        return 0;
+    enum { MOST = 1 << 22 };
+    Uint8* text = static_cast<Uint8*>(malloc(MOST));
+    long size = text ? long(fread(text, 1, MOST, file)) : 0;
+    fclose(file);
+    int format_found = 0, found = 0;
+    if (size >= 12 && !memcmp(text, "RIFF", 4) && !memcmp(text + 8, "WAVE", 4)) {
+        for (long at = 12; at + 8 <= size && !found;) {
+            Uint32 chunk = Uint32(text[at + 4] | text[at + 5] << 8 | text[at + 6] << 16 |
+                                  Uint32(text[at + 7]) << 24);
+            const Uint8* body = text + at + 8;
+            if (chunk > Uint32(size - at - 8))
+                break;
+            if (!memcmp(text + at, "fmt ", 4) && chunk >= 16) {
+                int tag = body[0] | body[1] << 8, bits = body[14] | body[15] << 8;
+                memset(spec, 0, sizeof *spec);
+                spec->channels = Uint8(body[2] | body[3] << 8);
+                spec->freq = int(body[4] | body[5] << 8 | body[6] << 16 | Uint32(body[7]) << 24);
+                spec->format = tag == 1 && bits == 16 ? AUDIO_S16LSB : 0;
+                format_found = 1;
+            } else if (!memcmp(text + at, "data", 4) && format_found) {
+                *data = static_cast<Uint8*>(malloc(chunk ? chunk : 1));
+                if (*data) {
+                    memcpy(*data, body, chunk);
+                    *length = chunk;
+                    found = 1;
+                }
+            }
+            at += 8 + long(chunk) + long(chunk & 1);
+        }
+    }
+    free(text);
+    return found;
+}
+
+static void free_wav(Uint8* data)
+{
+    free(data);
+}
+#else
+static int read_wav(const char* name, SDL_AudioSpec* spec, Uint8** data, Uint32* length)
+{
+    return SDL_LoadWAV(name, spec, data, length) != NULL;
+}
+
+static void free_wav(Uint8* data)
+{
+    SDL_FreeWAV(data);
+}
+#endif
 
 // The sounds as read: the art writes 16-bit mono at 44100 Hz, and the device is opened for
 // 16-bit stereo at that rate, each sample played on both channels. That is what sound cards and
@@ -130,12 +234,12 @@ static void read_sounds()
         SDL_AudioSpec spec;
         Uint8* data = NULL;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(sound_files[i], &spec, &data, &length))
+        if (!read_wav(sound_files[i], &spec, &data, &length))
             continue;
         if (!rate)
             rate = spec.freq;
         if (spec.freq != rate || spec.format != AUDIO_S16LSB || spec.channels != 1) {
-            SDL_FreeWAV(data);
+            free_wav(data);
             continue;
         }
         samples[i] = data;
@@ -148,6 +252,10 @@ static void read_sounds()
 // words go to /dev/null. Returns the descriptor that keeps standard error, or -1.
 static int quiet_standard_error()
 {
+#if KORVAN_WEB
+    // The page has no sound libraries of its own to speak.
+    return -1;
+#else
     fflush(stderr);
     int kept = dup(2);
     int null = open("/dev/null", O_WRONLY);
@@ -156,6 +264,7 @@ static int quiet_standard_error()
     if (null >= 0)
         close(null);
     return kept;
+#endif
 }
 
 static void restore_standard_error(int kept)
@@ -169,6 +278,12 @@ static void restore_standard_error(int kept)
 
 static int open_device()
 {
+#if KORVAN_WEB
+    int state = web_audio_state();
+    device_failed = state == 0;
+    if (state != 2)
+        return 0;
+#endif
     int kept = quiet_standard_error();
     int opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (opened) {
@@ -226,8 +341,13 @@ void play_sound(int sound)
 static void close_device()
 {
     SDL_CloseAudio();
-    // SDL 1.2 closes the subsystem with the device; SDL 2 under sdl12-compat keeps it.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL 1.2 closes the subsystem with the device; SDL 2 under sdl12-compat keeps it. The
+    // browser's SDL ignores it, and says so on the log.
+    if (!KORVAN_WEB)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#if KORVAN_WEB
+    rest_web_audio();
+#endif
     device_open = 0;
 }
 
@@ -258,7 +378,7 @@ void forget_sound()
         close_device();
     for (int i = 0; i < SOUND_COUNT; i++) {
         if (samples[i])
-            SDL_FreeWAV(samples[i]);
+            free_wav(samples[i]);
         samples[i] = NULL;
         lengths[i] = 0;
     }

@@ -23,9 +23,11 @@ extern const char* const sound_files[SOUND_COUNT];
 int sound_of_report(const Turn_report* report);
 
 // Plays the sound, cutting short one that still plays, while sound is on in a game that offers
-// it (preferences.h); a desktop build's only. The first sound of all reads the files, and each
-// opens the audio device when it is closed. A device that cannot open leaves the game silent
-// for the rest of the run, with nothing said; a missing or unreadable file, that sound silent.
+// it (preferences.h); a desktop build's and the page's only. The first sound of all reads the
+// files, and each opens the audio device when it is closed. A device that cannot open leaves the
+// game silent for the rest of the run, with nothing said; a missing or unreadable file, that
+// sound silent. In the page, a sound asked for before the player's first click or key is left
+// out (the browser starts no audio before one).
 void play_sound(int sound);
 
 // The readers' wait task (set_wait_task, platform.h): with a sound played out, closes the audio

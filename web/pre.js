@@ -17,6 +17,8 @@ Module["preRun"].push(function () {
       FS.hashRemoveNode(replaced);
   };
   ENV["KORVAN_COMPUTER"] = Module["level"] || "2";
+  if (Module["side"]) ENV["KORVAN_SIDE"] = Module["side"];
+  if (Module["board"]) ENV["KORVAN_BOARD"] = Module["board"];
   FS.mkdirTree("/korvan/img/320x240");
   FS.mkdirTree("/korvan/img/800x600");
   // The canvas draws text by the font's name: the font file itself is the page's, not read here.
@@ -91,6 +93,25 @@ Module["preRun"].push(function () {
     else
       window.location.reload();
   };
+  // The audio context is made at the player's first click, tap or key, when a browser lets it
+  // start, and suspended until a sound plays (sound.cpp), so that the first sound costs the game
+  // no time to make it.
+  function readyAudio() {
+    ["mousedown", "touchstart", "keydown"].forEach(function (type) {
+      window.removeEventListener(type, readyAudio, true);
+    });
+    try {
+      var Context = window["AudioContext"] || window["webkitAudioContext"];
+      if (Context && !SDL.audioContext) {
+        SDL.audioContext = new Context();
+        SDL.audioContext.suspend().catch(function () {});
+      }
+    } catch (error) {
+    }
+  }
+  ["mousedown", "touchstart", "keydown"].forEach(function (type) {
+    window.addEventListener(type, readyAudio, true);
+  });
   // The text is drawn only once its font is there.
   if (document.fonts && document.fonts.load) {
     addRunDependency("font");

@@ -262,6 +262,34 @@ async function playOpening(game, press, drag) {
   await game.showsLike([6, 3], [4, 1], "the man back on (6,3)");
 }
 
+// A board a capture away: white's man on (3,4) takes black's on (4,5), landing on (5,6).
+const captureGame = "01010101\n10101010\n00010101\n00100000\n00030000\n30300030\n03030303\n30303030\n1110000";
+
+// The canvas's pixels, whole, as one string to compare.
+async function canvasPixels(game) {
+  return game.page.evaluate(() => {
+    const canvas = Module.canvas;
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return text;
+  });
+}
+
+// The configuration menu's row, opened from play by the right button and left to play again.
+async function switchConfigRow(game, row, line) {
+  const l = game.layout;
+  await game.click([400, 300], "right");
+  await game.click(game.entryMiddle(5));
+  await game.expect("Menu: Config");
+  await game.click([l[`config_arrow_x_${row}`] + 40, l[`config_arrow_y_${row}`] + 6]);
+  await game.expect(line);
+  await game.click([l.config_arrow_x_exit + 40, l.config_arrow_y_exit + 6]);
+  await game.expect("Conf: Exit");
+  await game.click(game.entryMiddle(1));
+  await game.expect("Menu: Return to Game");
+}
+
 const tests = {
   // The mouse: clicks, a drag, the buttons beside the board, the right click's menu and a save;
   // every request to the page's own origin.
@@ -470,6 +498,191 @@ const tests = {
     await game.click([l.config_arrow_x_exit + 40, l.config_arrow_y_exit + 6]);
     await game.expect("Conf: Exit");
     await corners("the 320 x 240 layout in a 420 x 1100 window");
+  },
+
+  // A capture's sound reaches the page's audio: what the game queues on Web Audio, from the
+  // player's first click on, is the capture's own samples on both channels, and the audio rests
+  // once they have played. Switched off in the configuration menu, the same capture queues
+  // nothing.
+  async sound(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700 });
+    await page.evaluateOnNewDocument(() => {
+      window.queuedSound = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...rest) {
+        if (this.buffer) window.queuedSound.push([0, 1].map((c) => Array.from(this.buffer.getChannelData(c))));
+        return start.apply(this, rest);
+      };
+    });
+    const game = new Game(page, server.origin);
+    await game.open();
+    await game.start();
+    await page.evaluate((text) => FS.writeFile("/keep/korvan.sav", text), captureGame);
+    await game.click([400, 300], "right");
+    await game.click(game.entryMiddle(4));
+    await game.expect("Menu: Load Game: OK!");
+    if ((await page.evaluate(() => window.queuedSound.length)) !== 0) fail("a sound before any move");
+    await game.click(game.squareMiddle(3, 4));
+    await game.click(game.squareMiddle(5, 6));
+    await game.expectMatch(/^Computer: /);
+    const wav = fs.readFileSync(path.join(server.directory, "host/run/img/sounds/capture.wav"));
+    const data = wav.indexOf("data") + 8;
+    const want = [];
+    for (let i = data; i + 1 < wav.length && want.length < 4096; i += 2) want.push(wav.readInt16LE(i) / 0x8000);
+    await page.waitForFunction((n) => window.queuedSound.length * 1024 >= n, { timeout: 10000 }, want.length)
+      .catch(() => fail("no sound was queued on the page's audio for the capture"));
+    const queued = await page.evaluate(() => window.queuedSound);
+    for (const channel of [0, 1]) {
+      const got = queued.flatMap((buffer) => buffer[channel]).slice(0, want.length);
+      const wrong = got.findIndex((value, i) => Math.abs(value - want[i]) > 1e-6);
+      if (wrong >= 0) fail(`channel ${channel}, sample ${wrong}: ${got[wrong]}, the capture's is ${want[wrong]}`);
+    }
+    // Played out, the audio closes and its context is suspended: a waiting page plays nothing.
+    await page.waitForFunction(() => !SDL.audio && SDL.audioContext.state === "suspended", { timeout: 5000 })
+      .catch(() => fail("the page's audio still runs after the sounds have played"));
+    await switchConfigRow(game, "sound", "Conf: Switch Sound Off");
+    await game.click([400, 300], "right");
+    await game.click(game.entryMiddle(4));
+    await game.expect("Menu: Load Game: OK!");
+    await nap(300);
+    await page.evaluate(() => { window.queuedSound = []; });
+    await game.click(game.squareMiddle(3, 4));
+    await game.click(game.squareMiddle(5, 6));
+    await game.expectMatch(/^Computer: /);
+    await nap(300);
+    if ((await page.evaluate(() => window.queuedSound.length)) !== 0) fail("sound off, a move was heard");
+  },
+
+  // A move slides in the page: half-way through, its man covers the corner between the two
+  // squares. Once the computer's reply has slid too, the canvas is, pixel for pixel, the one that
+  // the same moves leave with slides switched off (in a context of its own).
+  async slide(browser, server) {
+    const play = async (context, slides) => {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 700 });
+      const game = new Game(page, server.origin);
+      await game.open();
+      await game.start();
+      if (!slides) await switchConfigRow(game, "slides", "Conf: Switch Slides Off");
+      await game.learnSquares();
+      const l = game.layout;
+      const corner = [l.field_start_x + 2 * l.place_size, l.field_start_y + 3 * l.place_size];
+      // Each frame the browser paints: the corner, and a point of the light square (3,3) that
+      // the man's square crosses but the man does not: it must show that square's colour in every frame.
+      await page.evaluate(([x, y]) => {
+        window.cornerSeen = [];
+        const look = () => {
+          const context = Module.canvas.getContext("2d");
+          window.cornerSeen.push([context.getImageData(x, y, 1, 1).data, context.getImageData(x + 20, y - 20, 1, 1).data]
+            .map((data) => Array.from(data).slice(0, 3)));
+          requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, corner);
+      await game.click(game.squareMiddle(2, 3));
+      await game.click(game.squareMiddle(3, 4));
+      await game.expect("Computer: [7,6] to [6,5]");
+      await game.idle();
+      const seen = await page.evaluate(() => window.cornerSeen);
+      const like = (p, q) => p.every((value, i) => Math.abs(value - q[i]) <= 24);
+      const covered = seen.some(([p]) => like(p, game.kinds.w));
+      const squared = seen.some(([, p]) => !like(p, game.kinds["-"]));
+      return { pixels: await canvasPixels(game), covered, squared, frames: seen.length };
+    };
+    const sliding = await play(browser.defaultBrowserContext(), true);
+    if (!sliding.covered) fail(`the man did not slide: ${sliding.frames} frames, none showed it half-way`);
+    if (sliding.squared) fail("the man slid with its square around it");
+    const other = await browser.createBrowserContext();
+    const still = await play(other, false);
+    if (still.covered) fail("slides off, the man still slid");
+    if (sliding.pixels !== still.pixels) {
+      let at = 0;
+      while (sliding.pixels[at] === still.pixels[at]) at++;
+      const pixel = Math.floor(at / 3), width = sliding.pixels.length / 3 / 600;
+      fail(`the slid board differs from the still one, first at (${pixel % width},${Math.floor(pixel / width)})`);
+    }
+  },
+
+  // The record in the page: the move list beside the board shows the first move once it is
+  // made; Ctrl+S downloads the game as a PDN file, Ctrl+O opens it back through the page's file
+  // picker after a new game, the same board, and Home and End step through it.
+  async record(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 });
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "korvan-web-downloads-"));
+    try {
+      const session = await game.page.createCDPSession();
+      await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await game.start();
+      await game.learnSquares();
+      const start = await game.board();
+      const l = game.layout;
+      // The list's first line of moves, under its heading.
+      const firstLine = () => game.page.evaluate((x, y, w) => Array.from(
+        Module.canvas.getContext("2d").getImageData(x, y, w, 20).data).join(), l.list_x + 4, l.list_y + 26, l.list_w - 8);
+      const empty = await firstLine();
+      await game.click(game.squareMiddle(2, 3));
+      await game.click(game.squareMiddle(3, 4));
+      await game.expect("Computer: [7,6] to [6,5]");
+      await game.idle();
+      if ((await firstLine()) === empty) fail("the move list shows no move after the first");
+      const played = await game.board();
+      await game.press("s", 1, "Control");
+      const saved = await game.expectMatch(/^PDN: Save \/tmp\/korvan-[0-9-]+\.pdn: OK!$/);
+      const name = /korvan-[0-9-]+\.pdn/.exec(saved)[0];
+      const file = path.join(downloads, name);
+      for (let i = 0; i < 200 && !fs.existsSync(file); i++) await nap(50);
+      if (!fs.existsSync(file)) fail(`no ${name} downloaded: ${fs.readdirSync(downloads)}`);
+      const text = fs.readFileSync(file, "utf8");
+      if (!/\[GameType "/.test(text) || !/1\. \d+-\d+ \d+-\d+/.test(text)) fail("the PDN file holds " + JSON.stringify(text));
+      await game.press("n", 1, "Control");
+      if ((await game.board()) !== start) fail("Ctrl+N did not start a new game");
+      const chooser = game.page.waitForFileChooser({ timeout: 10000 });
+      await game.page.keyboard.down("Control");
+      await game.page.keyboard.press("o");
+      await game.page.keyboard.up("Control");
+      await (await chooser).accept([file]);
+      await game.expect(`PDN: Open /tmp/${name}: OK!`);
+      await game.idle();
+      if ((await game.board()) !== played) fail(`the opened game shows ${await game.board()}, saved ${played}`);
+      await game.press("Home");
+      if ((await game.board()) !== start) fail("Home did not step to the game's start");
+      await game.press("End");
+      if ((await game.board()) !== played) fail("End did not step to the game's end");
+      // The picker closed without a file: nothing changes, and the game plays on.
+      const closed = game.page.waitForFileChooser({ timeout: 10000 });
+      await game.page.keyboard.down("Control");
+      await game.page.keyboard.press("o");
+      await game.page.keyboard.up("Control");
+      await (await closed).cancel();
+      await game.expect("PDN: Open: Failed!", 10000);
+      await game.idle();
+      if ((await game.board()) !== played) fail("a picker closed without a file changed the board");
+    } finally {
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  },
+
+  // Opened with ?side=black&board=turned: the computer, white, opens without a click, and white
+  // stands at the bottom. F turns the board back; X gives the player white, and the computer,
+  // black now and to move, answers at once.
+  async side(browser, server) {
+    const game = await openedGame(browser, server.origin, { width: 1000, height: 700 },
+                                  { query: "?side=black&board=turned" });
+    await game.start();
+    await game.expectMatch(/^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
+    await game.idle();
+    // Turned, the square drawn bottom left is white's (8,1), and the one top left black's (8,7).
+    const bottom = await game.squarePixel(1, 8), top = await game.squarePixel(1, 2);
+    await game.press("f");
+    await game.expect("Game: Black at the bottom");
+    await game.learnSquares();
+    const like = (p, q) => p.every((value, i) => Math.abs(value - q[i]) <= 12);
+    if (!like(bottom, game.kinds.w) || !like(top, game.kinds.b))
+      fail(`the turned board did not show white at the bottom: ${bottom} and ${top}`);
+    await game.press("x");
+    await game.expect("Game: You play white");
+    await game.expectMatch(/^Computer: \[[1-8],[1-8]\] to \[[1-8],[1-8]\]$/);
   },
 
   // Storage refused (as a private window may): one line says so, and the game plays and saves on.
