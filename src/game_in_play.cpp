@@ -466,11 +466,13 @@ static void move(int side, int by_computer, Turn_report* report)
 static void end_of_turn(int side, const char* message, Turn_report* report)
 {
     // In a single-player game the player's end of turn hands to the computer, whichever side
-    // the player plays.
+    // the player plays, and the computer's to the player, named by the side the player plays.
     if (!message && mode == 2)
         message = side == 1 ? "Player 2..." : "Player 1...";
+    else if (!message && side == players_side())
+        message = "Computer...";
     else if (!message)
-        message = side == players_side() ? "Computer..." : "Player 1...";
+        message = players_side() == 2 ? "Player 2..." : "Player 1...";
     Board_report board;
     end_of_turn_command(side, message, &board);
     opening_of(report, &board);

@@ -142,7 +142,8 @@ TEST_F(SideTest, PlayingBlackTheComputerOpensAndTakeBackAndHintServeBlack)
         EXPECT_EQ(to_x, cursor_x);
         EXPECT_EQ(to_y, cursor_y);
         EXPECT_EQ(2, player);
-        EXPECT_EQ("Player 1...", std::string(status_line));
+        // Black, the player's side, is to move: its name is player 2's.
+        EXPECT_EQ("Player 2...", std::string(status_line));
         EXPECT_EQ("Your move\nLevel 1\nWhite: 12\nBlack: 12", std::string(game_state));
         const std::string after_opening = board_text();
 
