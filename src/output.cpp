@@ -589,7 +589,7 @@ void output(const char* text)
     SDL_FreeSurface(rendered);
 }
 
-void show_turn_report(const Turn_report* report)
+void show_turn_report_silently(const Turn_report* report)
 {
     for (int i = 0; i < report->count; i++) {
         const Turn_step& step = report->steps[i];
@@ -604,6 +604,11 @@ void show_turn_report(const Turn_report* report)
         case STEP_BANNER: draw_banner(); break;
         }
     }
+}
+
+void show_turn_report(const Turn_report* report)
+{
+    show_turn_report_silently(report);
     // The sound, as the moved unit lands: once the board shows the move, so that opening the
     // audio device never holds the picture back.
     play_sound(sound_of_report(report));

@@ -91,8 +91,10 @@ extern char status_line[128];
 // No message shown, and no computer game's state, as the process starts.
 void forget_status_line();
 
-// What a command did, shown step by step in the report's order.
+// What a command did, shown step by step in the report's order, then the sound it calls for.
 void show_turn_report(const Turn_report* report);
+// The same without the sound: for a slide, whose unit lands only when it has run.
+void show_turn_report_silently(const Turn_report* report);
 
 // What the menus draw with: a picture read from the picture directory (load_picture, picture.h),
 // a picture drawn whole at (x, y) of the target, and the screen presented.

@@ -13,6 +13,7 @@
 #include "picture.h"
 #include "platform.h"
 #include "preferences.h"
+#include "sound.h"
 
 #if KORVAN_DESKTOP
 #include <SDL/SDL_syswm.h>
@@ -525,7 +526,7 @@ void show_sliding_report(const Command* command, const Turn_report* report)
             slide.time = time_for(drop_x, drop_y, slide.to_x, slide.to_y);
         }
     }
-    show_turn_report(report);
+    show_turn_report_silently(report);
     if (drags_on) {
         // Off the picture the unit stays where the pointer left it.
         if (command->x >= 0 && command->y >= 0) {
@@ -535,6 +536,7 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         lay_dragged_unit();
         hold_presentation(0);
         flip();
+        play_sound(sound_of_report(report));
         return;
     }
     if (!moved) {
@@ -547,6 +549,8 @@ void show_sliding_report(const Command* command, const Turn_report* report)
         slide.arrival.y = slide.to_y;
     }
     run_slide(&slide);
+    // Heard as the unit lands, not as it sets off.
+    play_sound(sound_of_report(report));
     if (starts_drag)
         start_dragging(*command);
 }

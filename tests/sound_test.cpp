@@ -21,6 +21,7 @@
 #include "presses.h"
 #include "reader_wait.h"
 #include "settings.h"
+#include "slide.h"
 #include "sound.h"
 
 namespace {
@@ -243,6 +244,32 @@ TEST_F(SoundTest, TheDeviceOpensOnlyToPlayAndTheWaitClosesIt)
         EXPECT_FALSE(sound_device_open()) << c.behaviour << ": the wait closed the device";
         EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << c.behaviour;
     }
+}
+
+// A step that slides is heard as the unit lands: no sound plays while its frames are drawn.
+namespace {
+std::vector<int> device_at_frames;
+void note_device(int, int)
+{
+    device_at_frames.push_back(sound_device_open());
+}
+} // namespace
+
+TEST_F(SoundTest, ASlidingStepIsHeardAsItLandsNotAsItSetsOff)
+{
+    set_sound_on(1);
+    set_slides_on(1);
+    device_at_frames.clear();
+    slide_frame_hook = note_device;
+    white_to_move({{2, 3, WHITE_MAN}, {7, 8, BLACK_MAN}}, {2, 3}, {3, 4});
+    press({GP2X_BUTTON_B});
+    log_of([] { play_command(1); });
+    slide_frame_hook = nullptr;
+    EXPECT_EQ(WHITE_MAN, field[3][4]);
+    ASSERT_GE(device_at_frames.size(), 2u) << "the step slides";
+    EXPECT_EQ(std::vector<int>(device_at_frames.size(), 0), device_at_frames)
+        << "no sound while the unit is on its way";
+    EXPECT_TRUE(sound_device_open()) << "the sound once it has landed";
 }
 
 // A machine without a sound card: the game plays on, silent, and tries no more.
