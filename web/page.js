@@ -47,12 +47,16 @@
 
   // ?level=N: the computer's level, 2 unless asked (0 for two players at one screen);
   // ?side=black: the player plays black, the computer white and first; ?board=turned: white at
-  // the bottom. Anything else is the game's default, as an unset switch is.
+  // the bottom; ?seed=N: the computer's variety played again from that seed (0: none). Anything
+  // else is the game's default, as an unset switch is.
   var query = new URLSearchParams(window.location.search);
   var asked = query.get("level");
   var level = /^[0-5]$/.test(asked || "") ? asked : "2";
   var side = query.get("side") === "black" ? "black" : "";
   var board = query.get("board") === "turned" ? "turned" : "";
+  var seed = query.get("seed") || "";
+  if (!/^[0-9]{1,10}$/.test(seed) || Number(seed) > 4294967295)
+    seed = "";
   // The 800 x 600 art where the window holds it, the 320 x 240 art on a small screen.
   var large = window.innerWidth >= 800 && window.innerHeight >= 600;
 
@@ -69,6 +73,7 @@
     level: level,
     side: side,
     board: board,
+    seed: seed,
     // The sounds are the game's to read, as samples: the browser decodes none as the page loads.
     noAudioDecoding: true,
     print: function (text) { console.log(text); },

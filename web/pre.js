@@ -19,6 +19,7 @@ Module["preRun"].push(function () {
   ENV["KORVAN_COMPUTER"] = Module["level"] || "2";
   if (Module["side"]) ENV["KORVAN_SIDE"] = Module["side"];
   if (Module["board"]) ENV["KORVAN_BOARD"] = Module["board"];
+  if (Module["seed"]) ENV["KORVAN_SEED"] = Module["seed"];
   FS.mkdirTree("/korvan/img/320x240");
   FS.mkdirTree("/korvan/img/800x600");
   // The canvas draws text by the font's name: the font file itself is the page's, not read here.

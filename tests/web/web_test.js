@@ -55,7 +55,9 @@ class Game {
   async open(query = "") {
     this.log = [];
     this.read = 0;
-    await this.page.goto(this.origin + "/index.html" + query);
+    // The computer's moves as the tests know them: no variety, as the desktop's tests play.
+    const seeded = (query ? query + "&" : "?") + "seed=0";
+    await this.page.goto(this.origin + "/index.html" + seeded);
     await this.expect("Start Korvan 1.0.0...");
     await this.idle();
     this.layout = (await this.page.evaluate(() => Module.canvas.width)) === 800 ? large : small;
