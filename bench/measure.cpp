@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -384,4 +385,27 @@ pid_t start_xvfb(int width, int height, std::string* display)
         return -1;
     }
     return pid;
+}
+
+Child spawn_child_on(const std::string& display, const std::vector<std::string>& arguments)
+{
+    std::string before = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    Child child = spawn_child(arguments);
+    if (before.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", before.c_str(), 1);
+    return child;
+}
+
+std::vector<double> numbers_of(const std::string& line)
+{
+    std::vector<double> numbers;
+    size_t at = line.find(' ');
+    while (at != std::string::npos) {
+        numbers.push_back(atof(line.c_str() + at + 1));
+        at = line.find(' ', at + 1);
+    }
+    return numbers;
 }

@@ -107,6 +107,10 @@ struct Child {
 Child spawn_child(const std::vector<std::string>& arguments);
 // All the child's lines once it ends; "failed" last if it did not end well.
 std::vector<std::string> child_lines(Child& child);
+// The same, on that X display, the program's own DISPLAY left as it was.
+Child spawn_child_on(const std::string& display, const std::vector<std::string>& arguments);
+// The numbers after a line's first word, as a child reports its times: "name 1.5 2.25 ...".
+std::vector<double> numbers_of(const std::string& line);
 // A virtual X screen of the size, on a display number it finds free itself: the number in
 // *display, its process id returned (-1 when none started).
 pid_t start_xvfb(int width, int height, std::string* display);

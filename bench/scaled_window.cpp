@@ -118,17 +118,6 @@ static long process_ticks(pid_t pid)
     return atol(fields[11].c_str()) + atol(fields[12].c_str());
 }
 
-static std::vector<double> times_of(const std::string& line)
-{
-    std::vector<double> times;
-    size_t at = line.find(' ');
-    while (at != std::string::npos) {
-        times.push_back(atof(line.c_str() + at + 1));
-        at = line.find(' ', at + 1);
-    }
-    return times;
-}
-
 static void not_measured(const std::string& why)
 {
     rows.push_back({"scaled window (X): draw_place, full-screen 3840 × 2160", "—", "—", "—", "—",
@@ -144,14 +133,8 @@ void measure_scaled_window(const std::string& start_directory)
         not_measured("no Xvfb");
         return;
     }
-    std::string before = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
-    Child child = spawn_child({"--scaled-window", start_directory,
-                               std::to_string(settings.small_runs)});
-    if (before.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", before.c_str(), 1);
+    Child child = spawn_child_on(display, {"--scaled-window", start_directory,
+                                           std::to_string(settings.small_runs)});
     std::vector<std::string> lines;
     char line[1 << 16];
     while (child.out && fgets(line, sizeof line, child.out)) {
@@ -180,15 +163,15 @@ void measure_scaled_window(const std::string& start_directory)
     long resident_window = -1, resident_full = -1;
     for (const std::string& text : lines) {
         if (text.compare(0, 13, "place_window ") == 0)
-            place_window = times_of(text);
+            place_window = numbers_of(text);
         else if (text.compare(0, 13, "field_window ") == 0)
-            field_window = times_of(text);
+            field_window = numbers_of(text);
         else if (text.compare(0, 18, "place_full_screen ") == 0)
-            place_full = times_of(text);
+            place_full = numbers_of(text);
         else if (text.compare(0, 18, "field_full_screen ") == 0)
-            field_full = times_of(text);
+            field_full = numbers_of(text);
         else if (text.compare(0, 18, "shown_full_screen ") == 0)
-            shown_full = times_of(text);
+            shown_full = numbers_of(text);
         else if (text.compare(0, 16, "resident_window ") == 0)
             resident_window = atol(text.c_str() + 16);
         else if (text.compare(0, 21, "resident_full_screen ") == 0)

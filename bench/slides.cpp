@@ -187,17 +187,6 @@ int slides_child(const char* start_directory, int runs)
     return 0;
 }
 
-static std::vector<double> values_of(const std::string& line)
-{
-    std::vector<double> values;
-    size_t at = line.find(' ');
-    while (at != std::string::npos) {
-        values.push_back(atof(line.c_str() + at + 1));
-        at = line.find(' ', at + 1);
-    }
-    return values;
-}
-
 static void slides_not_measured(const std::string& why)
 {
     rows.push_back({"slides (X): a frame, full-screen 1920 × 1080", "—", "—", "—", "—",
@@ -218,14 +207,8 @@ void measure_slides(const std::string& start_directory)
         slides_not_measured("no Xvfb");
         return;
     }
-    std::string before = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    setenv("DISPLAY", display.c_str(), 1);
     int runs = settings.quick ? 2 : 10;
-    Child child = spawn_child({"--slides", start_directory, std::to_string(runs)});
-    if (before.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", before.c_str(), 1);
+    Child child = spawn_child_on(display, {"--slides", start_directory, std::to_string(runs)});
     std::vector<std::string> lines = child_lines(child);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
@@ -235,7 +218,7 @@ void measure_slides(const std::string& start_directory)
     int frame_rate = 60;
     for (const std::string& text : lines) {
         std::string name = text.substr(0, text.find(' '));
-        std::vector<double> values = values_of(text);
+        std::vector<double> values = numbers_of(text);
         if (name == "long_frames")
             long_frames = values;
         else if (name == "long_rates")
