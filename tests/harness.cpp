@@ -25,6 +25,7 @@
 #include "platform.h"
 #include "preferences.h"
 #include "presses.h"
+#include "resume.h"
 #include "save.h"
 #include "settings.h"
 #include "menus.h"
@@ -423,4 +424,25 @@ void Headless::TearDown()
     drop_queued_events();
     EXPECT_EQ(0, chdir("/"));
     std::filesystem::remove_all(start_directory);
+}
+
+int start_from_kept_game(std::string* error, std::string* log)
+{
+    forget_everything();
+    desktop_build = 1;
+    offer_levels_up_to(5); // as a desktop's start-up does
+    computer_level = 2;    // the switch's level
+    screen_width = 0;      // no argument: the small layout
+    return_to_start_directory();
+    testing::internal::CaptureStderr();
+    read_kept_game();
+    std::string said = testing::internal::GetCapturedStderr();
+    if (error)
+        *error = said;
+    open_chosen_layout();
+    int resumed = 0;
+    std::string printed = log_of([&] { resumed = start_game(); });
+    if (log)
+        *log = printed;
+    return resumed;
 }

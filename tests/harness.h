@@ -89,6 +89,11 @@ std::string log_of(const std::function<void()>& statement);
 // (3,4), its turn ended, and the computer's reply; the lines its reports log.
 std::string opening_log();
 
+// The desktop's start-up again from what it kept, as at level 2 in the small layout: the kept
+// file read (what it said on standard error in *error), its layout opened and the game resumed;
+// 1 when it resumed. What the start printed goes to *log.
+int start_from_kept_game(std::string* error, std::string* log);
+
 // Points the game's save file at another path.
 void name_save_file(const std::string& path);
 

@@ -47,20 +47,8 @@ protected:
     // the title's START. What it said on standard error goes to *error.
     int start_again(std::string* error = nullptr)
     {
-        forget_everything();
-        desktop_build = 1;
-        offer_levels_up_to(5); // as a desktop's start-up does
-        computer_level = 2; // the switch's level
-        screen_width = 0;   // no argument: the small layout
-        return_to_start_directory();
-        testing::internal::CaptureStderr();
-        read_kept_game();
-        std::string said = testing::internal::GetCapturedStderr();
-        if (error)
-            *error = said;
-        open_chosen_layout();
-        int resumed = 0;
-        std::string log = log_of([&] { resumed = start_game(); });
+        std::string log;
+        int resumed = start_from_kept_game(error, &log);
         EXPECT_EQ(resumed ? "Game: Resumed\n" : "", log);
         return resumed;
     }

@@ -387,21 +387,7 @@ protected:
     // title's START. 1 when the kept game came back.
     int start_again(std::string* error = nullptr)
     {
-        forget_everything();
-        desktop_build = 1;
-        offer_levels_up_to(5);
-        computer_level = 2;
-        screen_width = 0;
-        return_to_start_directory();
-        testing::internal::CaptureStderr();
-        read_kept_game();
-        std::string said = testing::internal::GetCapturedStderr();
-        if (error)
-            *error = said;
-        open_chosen_layout();
-        int resumed = 0;
-        log_of([&] { resumed = start_game(); });
-        return resumed;
+        return start_from_kept_game(error, nullptr);
     }
 
     std::string kept_path, aside_path;
